@@ -1,0 +1,29 @@
+// The one file that reads the game's charts.
+#include <string>
+
+#include "charts/charts.h"
+#include "level/chart.h"
+#include "tracks.h"
+
+namespace musicgen {
+
+SongChart load_chart(int level) {
+    using namespace zv;
+    SongChart song;
+    Chart chart;
+    if (auto fn = chart_function_for_level(level)) fn(chart);
+    for (std::size_t i = 1; i <= chart.Nota_.last_index(); ++i) {
+        const std::string& lane = chart.Nota_.get(i);
+        int time = static_cast<int>(std::stod("0" + chart.Alarm_.get(i)));
+        if (lane == "6.000000") {
+            song.close_time = time;
+            break;
+        }
+        for (int l = 1; l <= 5; ++l)
+            if (lane == std::to_string(l) + ".000000") song.notes.push_back({time, l});
+    }
+    song.beat_units = chart_beat_units(level);
+    return song;
+}
+
+}  // namespace musicgen
