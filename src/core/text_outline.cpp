@@ -1,0 +1,25 @@
+#include "core/text_outline.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "runtime/game.h"
+
+namespace zv {
+
+void draw_text_outline(double x, double y, const std::string& text, double width,
+                       rt::Color outline_color, int copies, double xscale, double yscale,
+                       double angle) {
+    rt::Draw& d = rt::game().draw();
+    const rt::Color remembered = d.color();
+    d.set_color(outline_color);
+    const double step = 360.0 / std::max(copies, 1);
+    for (int k = 0; k < copies; ++k) {
+        const double a = (45.0 + k * step) * std::numbers::pi / 180.0;
+        d.text(x + width * std::cos(a), y - width * std::sin(a), text, xscale, yscale, angle);
+    }
+    d.set_color(remembered);
+    d.text(x, y, text, xscale, yscale, angle);
+}
+
+}  // namespace zv

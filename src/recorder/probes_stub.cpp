@@ -1,0 +1,4 @@
+#include "core/probes.h"
+namespace zv {
+void recorder_probes(Probes&) {}
+}  // namespace zv

@@ -1,0 +1,421 @@
+#include "runtime/game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace rt {
+
+namespace {
+Game* g_current = nullptr;
+
+std::int64_t cell_key(std::int64_t cx, std::int64_t cy) { return (cx << 32) ^ (cy & 0xFFFFFFFF); }
+}  // namespace
+
+Game& game() {
+    if (!g_current) throw std::logic_error("no game object");
+    return *g_current;
+}
+
+Game::Game(Renderer& renderer, Audio& audio, Services& services, const AssetStore& assets,
+           IniStore& ini)
+    : renderer_(renderer),
+      audio_(audio),
+      services_(services),
+      assets_(assets),
+      ini_(ini),
+      draw_(assets) {
+    g_current = this;
+    draw_.bind_surfaces(&renderer_);
+}
+
+Game::~Game() {
+    if (g_current == this) g_current = nullptr;
+}
+
+void Game::add_screen(ScreenDef def) { screens_.push_back(std::move(def)); }
+
+const std::string& Game::screen_name() const {
+    static const std::string none;
+    return started_ && current_ < screens_.size() ? screens_[current_].name : none;
+}
+
+const Sprite* Game::sprite(const std::string& name) const { return assets_.sprite(name); }
+const SoundAsset* Game::sound(const std::string& name) const { return assets_.sound(name); }
+
+void Game::start() {
+    if (screens_.empty()) throw std::logic_error("no screens");
+    enter_screen(0);
+}
+
+void Game::start_at(const std::string& name) {
+    for (std::size_t i = 0; i < screens_.size(); ++i)
+        if (screens_[i].name == name) return enter_screen(i);
+    throw std::logic_error("no screen " + name);
+}
+
+void Game::goto_screen(const std::string& name) {
+    for (std::size_t i = 0; i < screens_.size(); ++i)
+        if (screens_[i].name == name) {
+            pending_ = Pending::Goto;
+            pending_index_ = i;
+            return;
+        }
+}
+
+void Game::goto_next_screen() {
+    if (current_ + 1 < screens_.size()) {
+        pending_ = Pending::Goto;
+        pending_index_ = current_ + 1;
+    }
+}
+
+void Game::restart_screen() { pending_ = Pending::Restart; }
+void Game::restart_game() { pending_ = Pending::RestartGame; }
+void Game::end_game() { pending_ = Pending::End; }
+
+// ---- instances -------------------------------------------------------------
+
+const std::vector<Instance*>& Game::list_of(TypeId t) {
+    if (t < 0) {
+        static const std::vector<Instance*> empty;
+        return empty;
+    }
+    if (static_cast<std::size_t>(t) >= by_type_.size()) by_type_.resize(t + 1);
+    return by_type_[t];
+}
+
+std::size_t Game::count_active(TypeId t) const {
+    if (t < 0 || static_cast<std::size_t>(t) >= by_type_.size()) return 0;
+    std::size_t n = 0;
+    for (Instance* i : by_type_[t]) n += i->active();
+    return n;
+}
+
+void Game::adopt(std::unique_ptr<Instance> owned, double x, double y, std::optional<int> depth) {
+    Instance* inst = owned.get();
+    inst->x = x;
+    inst->y = y;
+    inst->serial_ = next_serial_++;
+    if (depth) inst->depth = *depth;
+    instances_.push_back(std::move(owned));
+    active_.push_back(inst);
+    list_of(inst->type());
+    by_type_[inst->type()].push_back(inst);
+    inst->on_create();
+}
+
+void Game::destroy(Instance& inst) {
+    if (inst.destroyed_) return;
+    if (!inst.active_) unpark(inst);
+    inst.destroyed_ = true;
+    dirty_ = true;
+    inst.on_destroy();
+}
+
+void Game::park(Instance& inst) {
+    const Rect b = inst.bbox();
+    inst.parked_box_ = b;
+    const auto x0 = static_cast<std::int64_t>(std::floor(b.left / kCell));
+    const auto x1 = static_cast<std::int64_t>(std::floor(b.right / kCell));
+    const auto y0 = static_cast<std::int64_t>(std::floor(b.top / kCell));
+    const auto y1 = static_cast<std::int64_t>(std::floor(b.bottom / kCell));
+    for (auto cx = x0; cx <= x1; ++cx)
+        for (auto cy = y0; cy <= y1; ++cy) parked_[cell_key(cx, cy)].push_back(&inst);
+    ++parked_count_;
+}
+
+void Game::unpark(Instance& inst) {
+    const Rect& b = inst.parked_box_;
+    const auto x0 = static_cast<std::int64_t>(std::floor(b.left / kCell));
+    const auto x1 = static_cast<std::int64_t>(std::floor(b.right / kCell));
+    const auto y0 = static_cast<std::int64_t>(std::floor(b.top / kCell));
+    const auto y1 = static_cast<std::int64_t>(std::floor(b.bottom / kCell));
+    for (auto cx = x0; cx <= x1; ++cx)
+        for (auto cy = y0; cy <= y1; ++cy) {
+            auto it = parked_.find(cell_key(cx, cy));
+            if (it == parked_.end()) continue;
+            auto& v = it->second;
+            v.erase(std::remove(v.begin(), v.end(), &inst), v.end());
+            if (v.empty()) parked_.erase(it);
+        }
+    --parked_count_;
+}
+
+void Game::deactivate(Instance& inst) {
+    if (!inst.active()) return;
+    inst.active_ = false;
+    inst.pointer_inside_ = false;
+    park(inst);
+    dirty_ = true;
+}
+
+void Game::activate(Instance& inst) {
+    if (inst.destroyed_ || inst.active_) return;
+    unpark(inst);
+    inst.active_ = true;
+    reactivated_.push_back(&inst);
+}
+
+void Game::activate_region(const Rect& r) {
+    const auto x0 = static_cast<std::int64_t>(std::floor(r.left / kCell));
+    const auto x1 = static_cast<std::int64_t>(std::floor(r.right / kCell));
+    const auto y0 = static_cast<std::int64_t>(std::floor(r.top / kCell));
+    const auto y1 = static_cast<std::int64_t>(std::floor(r.bottom / kCell));
+    std::vector<Instance*> found;
+    for (auto cx = x0; cx <= x1; ++cx)
+        for (auto cy = y0; cy <= y1; ++cy) {
+            auto it = parked_.find(cell_key(cx, cy));
+            if (it == parked_.end()) continue;
+            for (Instance* i : it->second)
+                if (i->parked_box_.overlaps(r)) found.push_back(i);
+        }
+    for (Instance* i : found) activate(*i);  // activate() ignores repeats
+}
+
+void Game::settle() {
+    if (!reactivated_.empty()) {
+        auto by_serial = [](const Instance* a, const Instance* b) { return a->serial_ < b->serial_; };
+        std::sort(reactivated_.begin(), reactivated_.end(), by_serial);
+        std::vector<Instance*> merged;
+        merged.reserve(active_.size() + reactivated_.size());
+        std::merge(active_.begin(), active_.end(), reactivated_.begin(), reactivated_.end(),
+                   std::back_inserter(merged), by_serial);
+        active_.swap(merged);
+        reactivated_.clear();
+        dirty_ = true;
+    }
+    if (!dirty_) return;
+    dirty_ = false;
+    std::erase_if(active_, [](Instance* i) { return !i->active(); });
+    // Dead instances leave every list, then their memory.
+    bool any_dead = false;
+    for (auto& list : by_type_) {
+        const auto before = list.size();
+        std::erase_if(list, [](Instance* i) { return i->destroyed_; });
+        any_dead = any_dead || list.size() != before;
+    }
+    if (any_dead)
+        std::erase_if(instances_, [](const std::unique_ptr<Instance>& i) { return i->destroyed_; });
+}
+
+template <class F>
+void Game::run_phase(F&& fn) {
+    for (std::size_t k = 0, n = active_.size(); k < n; ++k) {
+        Instance* i = active_[k];
+        if (i->active()) fn(*i);
+    }
+    settle();
+}
+
+// ---- screens ---------------------------------------------------------------
+
+void Game::leave_screen() {
+    // No destroy handlers: leaving a screen simply drops its instances.
+    active_.clear();
+    reactivated_.clear();
+    for (auto& l : by_type_) l.clear();
+    parked_.clear();
+    parked_count_ = 0;
+    instances_.clear();
+    input_.clear_touch_regions();
+    for (auto& v : views_) v = View{};
+    follow_ = -1;
+}
+
+void Game::enter_screen(std::size_t index) {
+    if (started_) leave_screen();
+    started_ = true;
+    current_ = index;
+    steps_ = 0;
+    const ScreenDef& def = screens_[index];
+    rate_ = def.rate;
+    background_ = def.background;
+    for (const Placement& p : def.placements) {
+        Instance* inst = p.make();
+        if (p.settings && inst->alive()) p.settings(*inst);
+    }
+    if (def.setup) def.setup();
+    run_phase([](Instance& i) { i.on_screen_start(); });
+}
+
+void Game::post_dialog_reply(int id, bool ok, std::string text) {
+    replies_.push_back({id, ok, std::move(text)});
+}
+
+// ---- the step ----------------------------------------------------------------
+
+void Game::pointer_phase() {
+    const bool any_release = input_.pointer_released(PointerButton::Primary) ||
+                             input_.pointer_released(PointerButton::Secondary);
+    const bool any_held = input_.pointer_held(PointerButton::Primary) ||
+                          input_.pointer_held(PointerButton::Secondary);
+    const double sx = input_.pointer_x(), sy = input_.pointer_y();
+    double wx, wy;
+    views_[0].to_world(sx, sy, wx, wy);
+    run_phase([&](Instance& i) {
+        const bool inside = i.has_box() && i.bbox().contains(wx, wy);
+        const bool was_inside = i.pointer_inside_;
+        i.pointer_inside_ = inside;
+        if (inside && any_held) {
+            for (auto b : {PointerButton::Primary, PointerButton::Secondary})
+                if (input_.pointer_held(b) && i.active()) i.on_pointer_held(b);
+        }
+        if (was_inside && !inside && i.active()) i.on_pointer_leave();
+        if (inside && any_release) {
+            for (auto b : {PointerButton::Primary, PointerButton::Secondary})
+                if (input_.pointer_released(b) && i.active()) i.on_pointer_released(b);
+        }
+        if (input_.pointer_released(PointerButton::Primary) && i.active()) i.on_release_anywhere();
+    });
+}
+
+void Game::key_phase() {
+    if (!input_.any_key_event()) return;
+    run_phase([&](Instance& i) {
+        for (int code = 0; code < key::Max && i.active(); ++code)
+            if (input_.pressed(code)) i.on_key_pressed(code);
+        for (int code = 0; code < key::Max && i.active(); ++code)
+            if (input_.held(code)) i.on_key_held(code);
+        for (int code = 0; code < key::Max && i.active(); ++code)
+            if (input_.released(code)) i.on_key_released(code);
+    });
+}
+
+void Game::motion_phase() {
+    for (Instance* i : active_) {
+        if (!i->active()) continue;
+        i->x += i->hspeed;
+        i->y += i->vspeed;
+        if (i->sprite && i->sprite->frames > 1 && i->frame_speed != 0) {
+            i->frame += i->frame_speed;
+            const double n = i->sprite->frames;
+            if (i->frame >= n) i->frame -= n * std::floor(i->frame / n);
+            if (i->frame < 0) i->frame += n * std::ceil(-i->frame / n);
+        }
+    }
+}
+
+void Game::collision_phase() {
+    for (std::size_t k = 0, n = active_.size(); k < n; ++k) {
+        Instance* a = active_[k];
+        if (!a->active() || a->collision_types().empty() || !a->has_box()) continue;
+        const Rect ab = a->bbox();
+        for (TypeId t : a->collision_types()) {
+            const auto& list = list_of(t);
+            for (std::size_t j = 0; j < list.size() && a->active(); ++j) {
+                Instance* b = list[j];
+                if (b == a || !b->active() || !b->has_box()) continue;
+                if (boxes_collide(ab, b->bbox())) a->on_collision(*b);
+            }
+            if (!a->active()) break;
+        }
+    }
+    settle();
+}
+
+void Game::update_view() {
+    if (follow_ < 0) return;
+    for (Instance* i : list_of(follow_))
+        if (i->active()) {
+            View& v = views_[0];
+            v.y = i->y - v.height / 2;
+            return;
+        }
+}
+
+void Game::draw_phase(bool rasterise) {
+    Renderer& r = rasterise ? renderer_ : static_cast<Renderer&>(null_renderer_);
+    draw_order_.assign(active_.begin(), active_.end());
+    std::stable_sort(draw_order_.begin(), draw_order_.end(),
+                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    draw_.bind(&r, nullptr);
+    for (Instance* i : draw_order_)
+        if (i->active()) i->on_pre_draw();
+    r.begin_frame(background_);
+    View& v = views_[0];
+    const bool to_surface = v.surface > 0 && renderer_.surface_exists(v.surface);
+    if (to_surface) {
+        r.set_target(v.surface);
+        r.clear(background_, 1);
+    }
+    draw_.bind(&r, &v);
+    for (Instance* i : draw_order_)
+        if (i->active() && i->visible) i->on_draw();
+    if (to_surface) r.set_target(0);
+    draw_.bind(&r, nullptr);
+    for (Instance* i : draw_order_)
+        if (i->active() && i->visible) i->on_draw_screen();
+    r.end_frame();
+    settle();
+    if (rasterise) {
+        ++frames_in_window_;
+    }
+}
+
+void Game::step(double dt, bool rasterise) {
+    if (!started_ || ended_) return;
+    const auto work_start = std::chrono::steady_clock::now();
+    dt_ = dt;
+    time_ += dt;
+    ++steps_;
+    input_.latch();
+    audio_.update(dt);
+
+    run_phase([](Instance& i) { i.on_begin_step(); });
+    run_phase([](Instance& i) {
+        for (int t = 0; t < Instance::kTimers && i.active(); ++t) {
+            if (i.alarm[t] > 0 && --i.alarm[t] == 0) {
+                i.alarm[t] = Instance::kTimerIdle;
+                i.on_timer(t);
+            }
+        }
+    });
+    key_phase();
+    pointer_phase();
+    if (!replies_.empty()) {
+        auto replies = std::move(replies_);
+        replies_.clear();
+        for (const auto& rep : replies)
+            run_phase([&](Instance& i) { i.on_dialog_reply(rep.id, rep.ok, rep.text); });
+    }
+    run_phase([](Instance& i) { i.on_step(); });
+    motion_phase();
+    collision_phase();
+    update_view();
+    draw_phase(rasterise);
+
+    const double work =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - work_start).count();
+    fps_real_ = work > 0 ? 1.0 / work : 0;
+    if (time_ - fps_window_start_ >= 1.0) {
+        fps_ = frames_in_window_ / (time_ - fps_window_start_);
+        frames_in_window_ = 0;
+        fps_window_start_ = time_;
+    }
+
+    switch (pending_) {
+        case Pending::None:
+            break;
+        case Pending::Goto:
+            pending_ = Pending::None;
+            enter_screen(pending_index_);
+            break;
+        case Pending::Restart:
+            pending_ = Pending::None;
+            enter_screen(current_);
+            break;
+        case Pending::RestartGame:
+            pending_ = Pending::None;
+            enter_screen(0);
+            break;
+        case Pending::End:
+            pending_ = Pending::None;
+            leave_screen();
+            ended_ = true;
+            break;
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,77 @@
+#include "runtime/instance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "runtime/game.h"
+
+namespace rt {
+
+namespace {
+std::vector<std::string>& type_names() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+TypeId register_type(const char* name) {
+    auto& names = type_names();
+    names.emplace_back(name);
+    return static_cast<TypeId>(names.size() - 1);
+}
+
+const char* type_name(TypeId id) {
+    auto& names = type_names();
+    return id >= 0 && id < static_cast<TypeId>(names.size()) ? names[id].c_str() : "";
+}
+
+TypeId type_by_name(const std::string& name) {
+    auto& names = type_names();
+    auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<TypeId>(it - names.begin());
+}
+
+void Instance::set_speed_direction(double speed, double direction_deg) {
+    const double r = direction_deg * std::numbers::pi / 180.0;
+    hspeed = speed * std::cos(r);
+    vspeed = -speed * std::sin(r);
+}
+
+Rect Instance::bbox() const {
+    if (!sprite) return {x, y, x, y};
+    double l = x - sprite->xorig * xscale;
+    double r = l + sprite->width * xscale;
+    double t = y - sprite->yorig * yscale;
+    double b = t + sprite->height * yscale;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    return {l, t, r, b};
+}
+
+int Instance::frame_index() const {
+    if (!sprite || sprite->frames <= 1) return 0;
+    const int n = sprite->frames;
+    int f = static_cast<int>(std::floor(frame)) % n;
+    return f < 0 ? f + n : f;
+}
+
+void Instance::on_draw() {
+    if (sprite) game().draw().sprite(sprite, frame_index(), x, y, xscale, yscale, angle, tint, alpha);
+}
+
+double box_distance(const Rect& a, const Rect& b) {
+    const double gx = std::max({0.0, a.left - b.right, b.left - a.right});
+    const double gy = std::max({0.0, a.top - b.bottom, b.top - a.bottom});
+    return std::sqrt(gx * gx + gy * gy);
+}
+
+double box_distance(const Instance& a, const Instance& b) {
+    return box_distance(a.bbox(), b.bbox());
+}
+
+bool boxes_collide(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace rt

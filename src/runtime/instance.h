@@ -1,0 +1,127 @@
+#pragma once
+// Instances of object types. A type is a C++ class deriving from Object<T>
+// with a static `type_name`; its behaviour lives in the virtual handlers,
+// which all default to nothing (world drawing defaults to drawing the sprite).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/assets.h"
+#include "runtime/types.h"
+
+namespace rt {
+
+using TypeId = int;
+TypeId register_type(const char* name);
+const char* type_name(TypeId id);
+// -1 when no type of that name has been used yet.
+TypeId type_by_name(const std::string& name);
+
+template <class T>
+TypeId type_id() {
+    static const TypeId id = register_type(T::type_name);
+    return id;
+}
+
+class Game;
+
+class Instance {
+public:
+    static constexpr int kTimers = 12;
+    static constexpr int kTimerIdle = -1;
+
+    explicit Instance(TypeId type) : type_(type) { alarm.fill(kTimerIdle); }
+    virtual ~Instance() = default;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    TypeId type() const { return type_; }
+    template <class T>
+    bool is() const {
+        return type_ == type_id<T>();
+    }
+    template <class T>
+    T* as() {
+        return is<T>() ? static_cast<T*>(this) : nullptr;
+    }
+    bool alive() const { return !destroyed_; }
+    bool active() const { return active_ && !destroyed_; }
+    std::uint64_t serial() const { return serial_; }
+
+    // Position, look and motion.
+    double x = 0, y = 0;
+    double xscale = 1, yscale = 1, angle = 0;
+    Color tint = kWhite;
+    double alpha = 1;
+    const Sprite* sprite = nullptr;
+    double frame = 0;
+    double frame_speed = 1;  // frames per step; negative plays backwards
+    int depth = 0;
+    bool visible = true;
+    double hspeed = 0, vspeed = 0;
+    // Step-counted timers: a count above 0 runs down one per step and the
+    // timer's handler runs in the step it reaches 0; kTimerIdle is off.
+    std::array<int, kTimers> alarm{};
+
+    void set_speed_direction(double speed, double direction_deg);
+    // Box from the sprite's size, origin and scales; a point without a sprite.
+    Rect bbox() const;
+    bool has_box() const { return sprite != nullptr; }
+    int frame_index() const;
+
+    // Collision handlers run for the types named here (set in the constructor).
+    template <class T>
+    void collide_with() {
+        collides_.push_back(type_id<T>());
+    }
+    const std::vector<TypeId>& collision_types() const { return collides_; }
+
+    // Handlers.
+    virtual void on_create() {}
+    virtual void on_destroy() {}
+    virtual void on_screen_start() {}
+    virtual void on_begin_step() {}
+    virtual void on_timer(int index) { (void)index; }
+    virtual void on_key_pressed(int code) { (void)code; }
+    virtual void on_key_held(int code) { (void)code; }
+    virtual void on_key_released(int code) { (void)code; }
+    virtual void on_pointer_held(PointerButton b) { (void)b; }
+    virtual void on_pointer_leave() {}
+    virtual void on_pointer_released(PointerButton b) { (void)b; }
+    virtual void on_release_anywhere() {}  // primary button, anywhere
+    virtual void on_dialog_reply(int id, bool ok, const std::string& text) {
+        (void)id, (void)ok, (void)text;
+    }
+    virtual void on_step() {}
+    virtual void on_collision(Instance& other) { (void)other; }
+    virtual void on_pre_draw() {}
+    virtual void on_draw();  // world; default: the sprite as it stands
+    virtual void on_draw_screen() {}
+    // The parent type's handler, run on demand; no type has one.
+    virtual void parent_handler() {}
+
+private:
+    friend class Game;
+    TypeId type_;
+    std::uint64_t serial_ = 0;
+    bool destroyed_ = false;
+    bool active_ = true;
+    bool pointer_inside_ = false;
+    std::vector<TypeId> collides_;
+    Rect parked_box_{};  // box when deactivated, for the region index
+};
+
+template <class T>
+class Object : public Instance {
+public:
+    Object() : Instance(type_id<T>()) {}
+};
+
+// Distance between two boxes: 0 when they overlap, else the gap's length.
+double box_distance(const Rect& a, const Rect& b);
+double box_distance(const Instance& a, const Instance& b);
+// Open overlap, as collisions use it: boxes that only touch do not collide.
+bool boxes_collide(const Rect& a, const Rect& b);
+
+}  // namespace rt

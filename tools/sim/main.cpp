@@ -1,0 +1,89 @@
+// zorvane-sim [--save-dir DIR] [--seed N] [--sdl] SCRIPT
+// Runs the real game on the headless backend with a virtual clock.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include <unistd.h>
+
+#include "core/game_setup.h"
+#include "script.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: zorvane-sim [--save-dir DIR] [--seed N] [--sdl] SCRIPT\n";
+    return 2;
+}
+
+std::string asset_dir(const char* argv0) {
+    std::error_code ec;
+    const auto beside = std::filesystem::absolute(argv0, ec).parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    return ZORVANE_ASSET_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zvsim::Options opt;
+    const char* script_path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--save-dir") && i + 1 < argc) {
+            opt.save_dir = argv[++i];
+        } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
+            opt.seeded = true;
+            opt.seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (!std::strcmp(argv[i], "--sdl")) {
+            opt.sdl = true;
+        } else if (argv[i][0] == '-' && argv[i][1]) {
+            return usage();
+        } else if (!script_path) {
+            script_path = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (!script_path) return usage();
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (std::strcmp(script_path, "-") != 0) {
+        file.open(script_path);
+        if (!file) {
+            std::cerr << "cannot read " << script_path << "\n";
+            return 2;
+        }
+        in = &file;
+    }
+    // Without --save-dir the run never touches the player's own saves.
+    bool temp_dir = false;
+    if (opt.save_dir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zorvane-sim-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return 2;
+        opt.save_dir = tmpl;
+        temp_dir = true;
+    }
+    int status = 2;
+    try {
+        rt::Renderer* shots = nullptr;
+        if (opt.sdl) {
+            std::cerr << "--sdl is not available in this build\n";
+            return 2;
+        }
+        rt::HeadlessPlatform platform(asset_dir(argv[0]), opt.save_dir, shots);
+        if (opt.seeded) platform.game->random().fix_seed(opt.seed);
+        zv::register_game(*platform.game);
+        status = zvsim::run_script(*in, platform, shots, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "zorvane-sim: " << e.what() << "\n";
+        status = 2;
+    }
+    if (temp_dir) {
+        std::error_code ec;
+        std::filesystem::remove_all(opt.save_dir, ec);
+    }
+    return status;
+}
