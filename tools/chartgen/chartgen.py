@@ -505,30 +505,30 @@ def check(fn, album, entries, times, lanes, fixed):
 
 
 def make_fixed(fn, album, entries):
-    spec = FIXED[fn]
+    fig = FIXED[fn]
     for attempt in range(400):
         rng = random.Random(f"{SEED}:{fn}:{attempt}")
-        built = build(rng, entries, spec["first"], spec["last"], spec["g"], spec["beat"],
-                      spec["grid"], spec["intro"], spec["breaks"], spec["splits"],
-                      spec["cbar"], spec["rests"])
+        built = build(rng, entries, fig["first"], fig["last"], fig["g"], fig["beat"],
+                      fig["grid"], fig["intro"], fig["breaks"], fig["splits"],
+                      fig["cbar"], fig["rests"])
         if built is None:
             continue
         gaps, kinds = built
-        times = [spec["first"]]
+        times = [fig["first"]]
         for gap in gaps:
             times.append(times[-1] + gap)
-        if median(gaps) != spec["gmed"] or min(gaps) != spec["gmin"] \
-                or max(gaps) != spec["gmax"] or gaps.count(1) != spec["ones"]:
+        if median(gaps) != fig["gmed"] or min(gaps) != fig["gmin"] \
+                or max(gaps) != fig["gmax"] or gaps.count(1) != fig["ones"]:
             continue
-        locked = {i - 1: l for i, l in spec["locked"].items()}
+        locked = {i - 1: l for i, l in fig["locked"].items()}
         try:
-            lanes = assign_lanes(rng, gaps, kinds, spec["lanes"], locked)
+            lanes = assign_lanes(rng, gaps, kinds, fig["lanes"], locked)
         except RuntimeError:
             continue
-        times.append(spec["closing"])
+        times.append(fig["closing"])
         lanes.append(6)
-        check(fn, album, entries, times, lanes, spec)
-        return times, lanes, spec["beat"], attempt
+        check(fn, album, entries, times, lanes, fig)
+        return times, lanes, fig["beat"], attempt
     raise RuntimeError(f"no fit for {fn}")
 
 
