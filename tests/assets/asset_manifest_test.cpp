@@ -142,7 +142,7 @@ double ogg_seconds(const fs::path& p) {
     return seconds;
 }
 
-class Assets : public ::testing::Test {
+class BuiltAssets : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { manifests_ = new Manifests(read_manifests(ZORVANE_ASSET_DIR)); }
     static void TearDownTestSuite() {
@@ -156,7 +156,7 @@ private:
     static inline Manifests* manifests_ = nullptr;
 };
 
-TEST_F(Assets, ManifestLinesAreWellFormed) {
+TEST_F(BuiltAssets, ManifestLinesAreWellFormed) {
     for (const std::string& e : m().errors) ADD_FAILURE() << e;
 }
 
@@ -192,7 +192,7 @@ constexpr SpriteCase kSprites[] = {
     {"spr_ojo", 56, 56, 1, true},
 };
 
-TEST_F(Assets, EverySpriteIsListedWithItsSizeOriginAndFrames) {
+TEST_F(BuiltAssets, EverySpriteIsListedWithItsSizeOriginAndFrames) {
     for (const SpriteCase& c : kSprites) {
         SCOPED_TRACE(c.name);
         auto it = m().sprites.find(c.name);
@@ -213,7 +213,7 @@ TEST_F(Assets, EverySpriteIsListedWithItsSizeOriginAndFrames) {
     }
 }
 
-TEST_F(Assets, EverySpriteFileMatchesItsManifestLine) {
+TEST_F(BuiltAssets, EverySpriteFileMatchesItsManifestLine) {
     for (const auto& [name, s] : m().sprites) {
         SCOPED_TRACE(name);
         if (s.file.find("%d") != std::string::npos) {
@@ -229,7 +229,7 @@ TEST_F(Assets, EverySpriteFileMatchesItsManifestLine) {
 }
 
 // The fader must cover what is under it, and the touch regions must not show.
-TEST_F(Assets, FaderIsOpaqueBlackAndTouchRegionIsInvisible) {
+TEST_F(BuiltAssets, FaderIsOpaqueBlackAndTouchRegionIsInvisible) {
     auto fader = png_pixels(file(m().sprites.at("spr_negro").file));
     ASSERT_FALSE(fader.empty());
     for (std::size_t i = 0; i < fader.size(); i += 4)
@@ -247,7 +247,7 @@ std::set<std::string> expected_sounds() {
     return names;
 }
 
-TEST_F(Assets, EverySoundIsListedWithItsKindAndExactLength) {
+TEST_F(BuiltAssets, EverySoundIsListedWithItsKindAndExactLength) {
     for (const std::string& name : expected_sounds()) {
         SCOPED_TRACE(name);
         auto it = m().sounds.find(name);
@@ -271,7 +271,7 @@ constexpr int kAssetOfLevel[40] = {3,  16, 27, 12, 8,  0,  1,  31, 15, 22, 19, 3
 
 // The level completes when its music ends, so a song must outlast its chart;
 // the menu preview starts as late as 70 s into it.
-TEST_F(Assets, EverySongOutlastsItsChartAndThePreviewStarts) {
+TEST_F(BuiltAssets, EverySongOutlastsItsChartAndThePreviewStarts) {
     for (int level = 1; level <= 40; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         zv::Chart chart;
@@ -289,7 +289,7 @@ TEST_F(Assets, EverySongOutlastsItsChartAndThePreviewStarts) {
     }
 }
 
-TEST_F(Assets, FontIsTheDownHillCopy) {
+TEST_F(BuiltAssets, FontIsTheDownHillCopy) {
     auto it = m().fonts.find("Down_Hill");
     ASSERT_NE(it, m().fonts.end());
     EXPECT_EQ(it->second.size, 56);
