@@ -1,0 +1,68 @@
+#pragma once
+// Operating-system services on SDL. The text-entry dialog is an overlay drawn
+// over the game's frame; while it is open it has the keyboard to itself.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_renderer.h"
+#include "runtime/services.h"
+
+namespace rt {
+
+class Game;
+
+class SdlServices final : public Services {
+public:
+    // font: the face the dialog writes in; no dialog text is drawn without one.
+    SdlServices(SdlRenderer& renderer, const FontAsset* font);
+    ~SdlServices() override;
+    SdlServices(const SdlServices&) = delete;
+    SdlServices& operator=(const SdlServices&) = delete;
+
+    OsKind os() const override;
+    bool os_paused() const override { return os_paused_; }
+    void open_url(const std::string& url) override;
+    int show_text_dialog(const std::string& caption, const std::string& default_text) override;
+    void ad_init(const std::string& unit_id, const std::string& app_id) override;
+    void ad_load() override { ++ad_loads_; }
+    void ad_show() override { ++ad_shows_; }
+    void set_default_cursor() override;
+
+    void set_os_paused(bool paused) { os_paused_ = paused; }
+    bool dialog_open() const { return dialog_.open; }
+    // A keyboard or text event for the open dialog; false when it is not one.
+    bool dialog_event(const SDL_Event& e);
+    // Hands finished dialogs to the game.
+    void deliver_replies(Game& game);
+
+    int ad_inits() const { return ad_inits_; }
+    int ad_loads() const { return ad_loads_; }
+    int ad_shows() const { return ad_shows_; }
+
+private:
+    struct Dialog {
+        bool open = false;
+        int id = 0;
+        std::string caption, text;
+    };
+    struct Reply {
+        int id;
+        bool ok;
+        std::string text;
+    };
+    void close_dialog(bool ok);
+    void draw_dialog();
+
+    SdlRenderer& renderer_;
+    const FontAsset* font_;
+    bool os_paused_ = false;
+    Dialog dialog_;
+    int last_dialog_ = 0;
+    std::vector<Reply> replies_;
+    int ad_inits_ = 0, ad_loads_ = 0, ad_shows_ = 0;
+    std::uint32_t opened_at_ = 0;
+};
+
+}  // namespace rt
