@@ -163,7 +163,8 @@ void Game::activate_region(const Rect& r) {
     const auto x1 = static_cast<std::int64_t>(std::floor(r.right / kCell));
     const auto y0 = static_cast<std::int64_t>(std::floor(r.top / kCell));
     const auto y1 = static_cast<std::int64_t>(std::floor(r.bottom / kCell));
-    std::vector<Instance*> found;
+    std::vector<Instance*>& found = region_scratch_;
+    found.clear();
     for (auto cx = x0; cx <= x1; ++cx)
         for (auto cy = y0; cy <= y1; ++cy) {
             auto it = parked_.find(cell_key(cx, cy));
@@ -218,6 +219,7 @@ void Game::leave_screen() {
     for (auto& l : by_type_) l.clear();
     parked_.clear();
     parked_count_ = 0;
+    pointer_inside_count_ = 0;
     instances_.clear();
     input_.clear_touch_regions();
     for (auto& v : views_) v = View{};
@@ -251,13 +253,20 @@ void Game::pointer_phase() {
                              input_.pointer_released(PointerButton::Secondary);
     const bool any_held = input_.pointer_held(PointerButton::Primary) ||
                           input_.pointer_held(PointerButton::Secondary);
+    // Nothing can happen while the pointer rests over nothing with no button down.
+    if (!any_release && !any_held && !input_.pointer_pressed(PointerButton::Primary) &&
+        !input_.pointer_pressed(PointerButton::Secondary) && !input_.pointer_moved() &&
+        pointer_inside_count_ == 0)
+        return;
     const double sx = input_.pointer_x(), sy = input_.pointer_y();
     double wx, wy;
     views_[0].to_world(sx, sy, wx, wy);
+    pointer_inside_count_ = 0;
     run_phase([&](Instance& i) {
         const bool inside = i.has_box() && i.bbox().contains(wx, wy);
         const bool was_inside = i.pointer_inside_;
         i.pointer_inside_ = inside;
+        pointer_inside_count_ += inside;
         if (inside && any_held) {
             for (auto b : {PointerButton::Primary, PointerButton::Secondary})
                 if (input_.pointer_held(b) && i.active()) i.on_pointer_held(b);
@@ -303,15 +312,27 @@ void Game::collision_phase() {
         if (!a->active() || a->collision_types().empty() || !a->has_box()) continue;
         const Rect ab = a->bbox();
         for (TypeId t : a->collision_types()) {
-            const auto& list = list_of(t);
-            for (std::size_t j = 0; j < list.size() && a->active(); ++j) {
-                Instance* b = list[j];
-                if (b == a || !b->active() || !b->has_box()) continue;
-                if (boxes_collide(ab, b->bbox())) a->on_collision(*b);
+            if (static_cast<std::size_t>(t) >= target_boxes_.size()) {
+                target_boxes_.resize(t + 1);
+                target_stamp_.resize(t + 1, -1);
+            }
+            auto& boxes = target_boxes_[t];
+            if (target_stamp_[t] != steps_) {
+                // Targets move only in the motion phase, so their boxes hold for this phase.
+                target_stamp_[t] = steps_;
+                boxes.clear();
+                for (Instance* b : list_of(t))
+                    if (b->active() && b->has_box()) boxes.push_back({b, b->bbox()});
+            }
+            for (std::size_t j = 0; j < boxes.size() && a->active(); ++j) {
+                Instance* b = boxes[j].inst;
+                if (b == a || !b->active()) continue;
+                if (boxes_collide(ab, boxes[j].box)) a->on_collision(*b);
             }
             if (!a->active()) break;
         }
     }
+    std::fill(target_stamp_.begin(), target_stamp_.end(), -1);
     settle();
 }
 

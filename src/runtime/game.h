@@ -202,6 +202,15 @@ private:
     };
     std::vector<DialogReply> replies_;
     std::vector<Instance*> draw_order_;
+    std::vector<Instance*> region_scratch_;
+    // Boxes of each collision target type, gathered once per collision phase.
+    struct Boxed {
+        Instance* inst;
+        Rect box;
+    };
+    std::vector<std::vector<Boxed>> target_boxes_;
+    std::vector<long> target_stamp_;
+    std::size_t pointer_inside_count_ = 0;
 
     double dt_ = 0, time_ = 0;
     long steps_ = 0;

@@ -16,7 +16,10 @@ void Input::key_up(int code) {
     down_now_[code] = false;
 }
 
-void Input::pointer_move(double x, double y) { px_ = x, py_ = y; }
+void Input::pointer_move(double x, double y) {
+    if (x != px_ || y != py_) p_ev_moved_ = true;
+    px_ = x, py_ = y;
+}
 
 void Input::pointer_down(PointerButton b, double x, double y) {
     pointer_move(x, y);
@@ -76,6 +79,8 @@ void Input::latch() {
     any_key_event_ = pressed_.any() || released_.any() || held_.any();
     ev_down_.reset();
     ev_up_.reset();
+    p_moved_ = p_ev_moved_;
+    p_ev_moved_ = false;
     for (int i = 0; i < 2; ++i) {
         p_pressed_[i] = p_ev_down_[i];
         p_released_[i] = p_ev_up_[i];

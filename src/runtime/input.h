@@ -37,6 +37,7 @@ public:
     bool pointer_held(PointerButton b) const { return p_held_[idx(b)]; }
     bool pointer_pressed(PointerButton b) const { return p_pressed_[idx(b)]; }
     bool pointer_released(PointerButton b) const { return p_released_[idx(b)]; }
+    bool pointer_moved() const { return p_moved_; }
     double pointer_x() const { return px_; }
     double pointer_y() const { return py_; }
 
@@ -57,6 +58,7 @@ private:
     std::array<bool, 2> p_down_now_{}, p_ev_down_{}, p_ev_up_{};
     std::array<bool, 2> p_held_{}, p_pressed_{}, p_released_{};
     double px_ = -1e9, py_ = -1e9;
+    bool p_ev_moved_ = false, p_moved_ = false;
 
     struct Region {
         Rect rect;

@@ -38,17 +38,6 @@ void Instance::set_speed_direction(double speed, double direction_deg) {
     vspeed = -speed * std::sin(r);
 }
 
-Rect Instance::bbox() const {
-    if (!sprite) return {x, y, x, y};
-    double l = x - sprite->xorig * xscale;
-    double r = l + sprite->width * xscale;
-    double t = y - sprite->yorig * yscale;
-    double b = t + sprite->height * yscale;
-    if (l > r) std::swap(l, r);
-    if (t > b) std::swap(t, b);
-    return {l, t, r, b};
-}
-
 int Instance::frame_index() const {
     if (!sprite || sprite->frames <= 1) return 0;
     const int n = sprite->frames;
@@ -61,8 +50,10 @@ void Instance::on_draw() {
 }
 
 double box_distance(const Rect& a, const Rect& b) {
-    const double gx = std::max({0.0, a.left - b.right, b.left - a.right});
-    const double gy = std::max({0.0, a.top - b.bottom, b.top - a.bottom});
+    const double gx = a.left > b.right ? a.left - b.right : b.left > a.right ? b.left - a.right : 0;
+    const double gy = a.top > b.bottom ? a.top - b.bottom : b.top > a.bottom ? b.top - a.bottom : 0;
+    if (gx == 0) return gy;
+    if (gy == 0) return gx;
     return std::sqrt(gx * gx + gy * gy);
 }
 
@@ -70,8 +61,5 @@ double box_distance(const Instance& a, const Instance& b) {
     return box_distance(a.bbox(), b.bbox());
 }
 
-bool boxes_collide(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 }  // namespace rt

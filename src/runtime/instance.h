@@ -66,7 +66,12 @@ public:
 
     void set_speed_direction(double speed, double direction_deg);
     // Box from the sprite's size, origin and scales; a point without a sprite.
-    Rect bbox() const;
+    Rect bbox() const {
+        if (!sprite) return {x, y, x, y};
+        const double l = x - sprite->xorig * xscale, r = l + sprite->width * xscale;
+        const double t = y - sprite->yorig * yscale, b = t + sprite->height * yscale;
+        return {l < r ? l : r, t < b ? t : b, l < r ? r : l, t < b ? b : t};
+    }
     bool has_box() const { return sprite != nullptr; }
     int frame_index() const;
 
@@ -122,6 +127,8 @@ public:
 double box_distance(const Rect& a, const Rect& b);
 double box_distance(const Instance& a, const Instance& b);
 // Open overlap, as collisions use it: boxes that only touch do not collide.
-bool boxes_collide(const Rect& a, const Rect& b);
+inline bool boxes_collide(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 }  // namespace rt
