@@ -1,0 +1,69 @@
+// The simulator as a command: exit statuses and what `print` writes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "support/harness.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result run_sim(const std::string& script) {
+    const std::string dir = zvtest::make_temp_dir();
+    const std::string path = dir + "/script.sim";
+    std::ofstream(path) << script;
+    const std::string cmd = std::string("'") + ZORVANE_SIM_BIN + "' --seed 3 --save-dir '" + dir +
+                            "/save' '" + path + "' 2>&1";
+    Result r{0, ""};
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf;
+    while (std::fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+TEST(Simulator, PrintsJsonLinesAndPassesGoodExpects) {
+    const Result r = run_sim(
+        "# comment\n"
+        "set nivel 4\nset name_song \"Rise Up\"\nstep 3\n"
+        "print screen step nivel name_song\n"
+        "expect nivel 4\nexpect screen \"rm_valores\"\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("{\"screen\":\"rm_valores\",\"step\":3,\"nivel\":4,\"name_song\":\"Rise Up\"}"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST(Simulator, AWrongExpectExitsOneAndAScriptErrorTwoWithItsLine) {
+    const Result wrong = run_sim("step\nexpect nivel 2\n");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.out.find("expect nivel"), std::string::npos) << wrong.out;
+
+    const Result bad = run_sim("step\n\nfly away\n");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("line 3"), std::string::npos) << bad.out;
+
+    EXPECT_EQ(run_sim("run-until screen rm_menu max 5\n").status, 1);
+    EXPECT_EQ(run_sim("set nivel \"nine\"\n").status, 2);
+}
+
+TEST(Simulator, PrintsAChartAsItsFunctionFillsIt) {
+    const Result r = run_sim("chart 1\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("{\"Alarm_\":[\"192.000000\",\"210.000000\",\"228.000000\",", 0), 0u)
+        << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("\"10015.000000\"],\"Nota_\":[\"3.000000\",\"4.000000\""), std::string::npos);
+}
+
+}  // namespace
