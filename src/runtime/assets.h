@@ -50,6 +50,8 @@ public:
     const FontAsset* font(const std::string& name) const;
     const ShaderAsset* shader(const std::string& name) const;
 
+    // The font drawing falls back to before any is set: the first listed.
+    const FontAsset* default_font() const { return fonts_.empty() ? nullptr : &fonts_.front(); }
     const std::vector<Sprite>& sprites() const { return sprites_; }
     const std::vector<SoundAsset>& sounds() const { return sounds_; }
     const std::string& dir() const { return dir_; }

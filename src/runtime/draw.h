@@ -23,7 +23,7 @@ struct View {
 
 class Draw {
 public:
-    explicit Draw(const AssetStore& assets) : assets_(assets) {}
+    explicit Draw(const AssetStore& assets) : assets_(assets), font_(assets.default_font()) {}
 
     void set_font(const std::string& name);
     void set_halign(HAlign a) { halign_ = a; }

@@ -1,4 +1,0 @@
-#include "core/probes.h"
-namespace zv {
-void recorder_probes(Probes&) {}
-}  // namespace zv
