@@ -11,6 +11,10 @@
 
 #include "core/game_setup.h"
 #include "script.h"
+#ifdef ZORVANE_SIM_SDL
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+#endif
 
 namespace {
 
@@ -69,10 +73,24 @@ int main(int argc, char** argv) {
     int status = 2;
     try {
         rt::Renderer* shots = nullptr;
+#ifdef ZORVANE_SIM_SDL
+        // Real GL drawing without a display: the offscreen driver unless told otherwise.
+        std::unique_ptr<rt::SdlWindow> window;
+        std::unique_ptr<rt::SdlRenderer> gl;
+        if (opt.sdl) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            window = std::make_unique<rt::SdlWindow>();
+            if (!window->ok()) throw std::runtime_error(window->error());
+            gl = std::make_unique<rt::SdlRenderer>(*window);
+            if (!gl->ok()) throw std::runtime_error(gl->error());
+            shots = gl.get();
+        }
+#else
         if (opt.sdl) {
             std::cerr << "--sdl is not available in this build\n";
             return 2;
         }
+#endif
         rt::HeadlessPlatform platform(asset_dir(argv[0]), opt.save_dir, shots);
         if (opt.seeded) platform.game->random().fix_seed(opt.seed);
         zv::register_game(*platform.game);
