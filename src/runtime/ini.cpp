@@ -25,12 +25,12 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-std::string unquote(std::string v) {
-    if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') ||
-                          (v.front() == '\'' && v.back() == '\'')))
-        return v.substr(1, v.size() - 2);
-    return v;
+bool is_quoted(const std::string& v) {
+    return v.size() >= 2 &&
+           ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\''));
 }
+
+std::string unquote(const std::string& v) { return is_quoted(v) ? v.substr(1, v.size() - 2) : v; }
 
 // Values stay on one line so a hand-edit or an odd reply cannot break the file.
 std::string one_line(const std::string& s) {
@@ -83,7 +83,10 @@ void IniStore::parse(const std::string& text) {
         if (key.empty()) continue;
         bool seen = false;
         for (const auto& e : cur->entries) seen = seen || e.key == key;
-        if (!seen) cur->entries.push_back({key, unquote(trim(line.substr(eq + 1)))});
+        if (!seen) {
+            const std::string raw = trim(line.substr(eq + 1));
+            cur->entries.push_back({key, unquote(raw), is_quoted(raw)});
+        }
     }
 }
 
@@ -91,7 +94,11 @@ std::string IniStore::serialise() const {
     std::ostringstream out;
     for (const auto& s : sections_) {
         out << '[' << s.name << "]\n";
-        for (const auto& e : s.entries) out << e.key << "=\"" << e.value << "\"\n";
+        for (const auto& e : s.entries) {
+            // A bare value that would read back differently keeps quotes.
+            const bool quote = e.quoted || e.value != trim(e.value) || is_quoted(e.value);
+            out << e.key << '=' << (quote ? "\"" + e.value + "\"" : e.value) << '\n';
+        }
         out << '\n';
     }
     return out.str();
@@ -155,15 +162,22 @@ double IniStore::read_real(const std::string& section, const std::string& key,
     return d;
 }
 
-void IniStore::write_string(const std::string& section, const std::string& key,
-                            const std::string& value) {
+void IniStore::write(const std::string& section, const std::string& key,
+                     const std::string& value, bool quoted) {
     if (!open_) return;
-    find_or_add(one_line(section), one_line(key)).value = one_line(value);
+    Entry& e = find_or_add(one_line(section), one_line(key));
+    e.value = one_line(value);
+    e.quoted = quoted;
     dirty_ = true;
 }
 
+void IniStore::write_string(const std::string& section, const std::string& key,
+                            const std::string& value) {
+    write(section, key, value, true);
+}
+
 void IniStore::write_real(const std::string& section, const std::string& key, double value) {
-    write_string(section, key, format_real(value));
+    write(section, key, format_real(value), false);
 }
 
 bool IniStore::close() {

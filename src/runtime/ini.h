@@ -35,6 +35,7 @@ public:
 private:
     struct Entry {
         std::string key, value;
+        bool quoted = false;  // texts are written in quotes, numbers bare
     };
     struct Section {
         std::string name;
@@ -42,6 +43,8 @@ private:
     };
     const Entry* find(const std::string& section, const std::string& key) const;
     Entry& find_or_add(const std::string& section, const std::string& key);
+    void write(const std::string& section, const std::string& key, const std::string& value,
+               bool quoted);
 
     std::string dir_, name_;
     std::vector<Section> sections_;

@@ -35,10 +35,10 @@ TEST(GameStart, FirstRunWithoutDataFileWritesEveryKeyWithDefaults) {
     for (int i = 0; i <= 40; ++i) EXPECT_EQ(g.pianorecord2[i], 0);
     const std::string text = h.read_save("data.ini");
     EXPECT_EQ(count_keys(text), 126);
-    EXPECT_NE(text.find("global.pianorecord1[0]=\"0.000000\""), std::string::npos);
+    EXPECT_NE(text.find("global.pianorecord1[0]=0.000000"), std::string::npos);
     EXPECT_NE(text.find("global.pianorecord3[40]="), std::string::npos);
     EXPECT_NE(text.find("dificultad=\"INSANE\""), std::string::npos);
-    EXPECT_NE(text.find("calibration=\"60.000000\""), std::string::npos);
+    EXPECT_NE(text.find("calibration=60.000000"), std::string::npos);
     // The start-up music loops, silent until the title fades it in.
     EXPECT_EQ(h.p.audio.started().front(), "mus_5");
     EXPECT_TRUE(h.p.audio.voices().front().loop);

@@ -85,7 +85,7 @@ TEST_F(Recorder, SavingWritesEveryEntryAndRestartsTheCount) {
     EXPECT_EQ(saved("Alarm_[1]"), 1);
     EXPECT_EQ(saved("Nota_[2]"), 4);
     EXPECT_EQ(saved("Alarm_[2]"), 4);
-    EXPECT_NE(h.read_save("Yatagarasu.txt").find("Alarm_[2]=\"4.000000\""), std::string::npos);
+    EXPECT_NE(h.read_save("Yatagarasu.txt").find("Alarm_[2]=4.000000"), std::string::npos);
     EXPECT_EQ(rec->count_alarm, 1);  // the save's step counted from 0 again
 
     h.step(2);
