@@ -1,0 +1,124 @@
+// The level screen's layout by difficulty, and the hit line's displays.
+#include <gtest/gtest.h>
+
+#include "level/level_support.h"
+#include "level/obj_divisor.h"
+#include "level/obj_vida.h"
+
+namespace {
+
+using zvtest::Level;
+
+TEST(LevelScreen, TouchRegionsAndDividersByDifficulty) {
+    struct Case {
+        const char* dificultad;
+        std::vector<std::pair<double, int>> touches;  // screen x, key it acts as (0: none)
+        std::vector<double> dividers;
+    };
+    const Case cases[] = {
+        {"EASY", {{10, 'A'}, {250, 'S'}, {700, 'J'}, {719, 'J'}}, {240, 480}},
+        {"HARD", {{10, 'A'}, {200, 'S'}, {400, 'J'}, {700, 'K'}}, {180, 360, 540}},
+        {"INSANE",
+         {{10, 'A'}, {150, 'S'}, {300, 'J'}, {440, 'K'}, {700, 'L'}},
+         {144, 288, 432, 576}},
+    };
+    for (const Case& c : cases) {
+        Level lv(c.dificultad);
+        lv.h.step();  // the regions register in their first step
+        auto& in = lv.h.game().input();
+        long finger = 1;
+        for (auto [sx, code] : c.touches) {
+            in.finger_down(finger, sx, 1500);
+            lv.h.step();
+            for (int k : {'A', 'S', 'J', 'K', 'L'})
+                EXPECT_EQ(in.pressed(k), k == code)
+                    << c.dificultad << " x " << sx << " " << char(k);
+            in.finger_up(finger++);
+            lv.h.step();
+        }
+        std::vector<double> xs;
+        lv.h.game().each<zv::obj_divisor>([&](zv::obj_divisor& d) { xs.push_back(d.x); });
+        EXPECT_EQ(xs, c.dividers) << c.dificultad;
+    }
+}
+
+TEST(LevelScreen, EveryAttemptStartsFresh) {
+    Level lv;
+    auto& g = lv.h.state();
+    EXPECT_EQ(g.puntaje, 0);
+    EXPECT_EQ(g.vida, 100);
+    EXPECT_EQ(g.negrito, 0);
+    EXPECT_EQ(lv.h.game().rate(), 900);
+    EXPECT_EQ(zv::fader_alpha(), 1) << "the level opens black";
+    EXPECT_EQ(lv.line().y, 300);
+}
+
+TEST(LevelScreen, TheViewIsTurnedWithTheHitLineOnTheBottomEdge) {
+    Level lv;
+    lv.h.step(30);
+    const auto& v = lv.h.game().view(0);
+    EXPECT_EQ(v.angle, 180);
+    double sx, sy;
+    v.to_screen(648, lv.line().y, sx, sy);
+    EXPECT_NEAR(sx, 72, 1e-9) << "lane 1 on the left";
+    EXPECT_NEAR(sy, 1600, 2) << "within one step's advance";
+}
+
+TEST(HitLine, ScoreHasTenDigitsUnlessLonger) {
+    const std::pair<double, const char*> cases[] = {{0, "0000000000"},
+                                                    {1500, "0000001500"},
+                                                    {1234567890, "1234567890"},
+                                                    {12345678901, "12345678901"},
+                                                    {1499.6, "0000001500"}};
+    for (auto [score, text] : cases) EXPECT_EQ(zv::score_text(score), text);
+}
+
+TEST(HitLine, ProgressBarScaleIsTheEntryCount) {
+    Level lv;
+    lv.h.state().progree = 489;
+    lv.h.step();
+    EXPECT_NEAR(lv.line().drawn_bar_width, 718.53, 0.01);
+    bool bar = false;
+    for (const auto& r : lv.h.p.renderer.last_frame(rt::DrawCall::Kind::Rect))
+        bar = bar || (r.color == 65280 && r.y == 1520 && std::fabs(r.x2 - 718.53) < 0.01);
+    EXPECT_TRUE(bar);
+}
+
+TEST(HitLine, AltCTogglesAutoplayOnceOnTheLevel) {
+    Level lv;
+    auto& in = lv.h.game().input();
+    in.key_down('C');
+    lv.h.step();
+    in.key_up('C');
+    lv.h.step();
+    EXPECT_EQ(lv.h.state().hack, 0) << "C without Alt";
+    in.key_down(rt::key::Alt);
+    in.key_down('C');
+    lv.h.step();
+    in.key_up('C');
+    lv.h.step();
+    EXPECT_EQ(lv.h.state().hack, 1);
+}
+
+TEST(LifeBar, BeatsByLifeAndCapsIt) {
+    struct Case {
+        double life;
+        int steps_between;  // 0: no beat
+    };
+    for (Case c : {Case{100, 25}, Case{4, 1}, Case{0, 0}}) {
+        Level lv;
+        lv.clear_fader();
+        auto& heart = *lv.h.game().first<zv::obj_vida>();
+        lv.h.state().vida = c.life;
+        heart.alarm[0] = 1;
+        lv.h.step();
+        EXPECT_EQ(heart.alarm[0], c.steps_between ? c.steps_between : rt::Instance::kTimerIdle)
+            << c.life;
+    }
+    Level lv;
+    lv.h.state().vida = 180;
+    lv.h.step();
+    EXPECT_EQ(lv.h.state().vida, 100);
+}
+
+}  // namespace
