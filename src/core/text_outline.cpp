@@ -11,6 +11,7 @@ void draw_text_outline(double x, double y, const std::string& text, double width
                        rt::Color outline_color, int copies, double xscale, double yscale,
                        double angle) {
     rt::Draw& d = rt::game().draw();
+    if (d.discarding()) return;  // nothing shown, and the state ends as it began
     const rt::Color remembered = d.color();
     d.set_color(outline_color);
     const double step = 360.0 / std::max(copies, 1);

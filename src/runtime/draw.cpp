@@ -6,28 +6,33 @@
 
 namespace rt {
 
-namespace {
-void rotate(double& dx, double& dy, double angle_deg) {
-    if (angle_deg == 0) return;
+void View::turn(double& dx, double& dy, bool back) const {
+    if (angle == 0) return;
+    if (angle == 180) {
+        dx = -dx, dy = -dy;
+        return;
+    }
+    if (angle != trig_angle_) {
+        const double r = angle * std::numbers::pi / 180.0;
+        trig_angle_ = angle, cos_ = std::cos(r), sin_ = std::sin(r);
+    }
     // Counter-clockwise on a y-down screen.
-    const double r = angle_deg * std::numbers::pi / 180.0;
-    const double c = std::cos(r), s = std::sin(r);
-    const double nx = dx * c + dy * s;
-    const double ny = -dx * s + dy * c;
+    const double s = back ? -sin_ : sin_;
+    const double nx = dx * cos_ + dy * s;
+    const double ny = -dx * s + dy * cos_;
     dx = nx, dy = ny;
 }
-}  // namespace
 
 void View::to_screen(double wx, double wy, double& sx, double& sy) const {
     double dx = wx - (x + width / 2), dy = wy - (y + height / 2);
-    rotate(dx, dy, angle);
+    turn(dx, dy, false);
     sx = width / 2 + dx;
     sy = height / 2 + dy;
 }
 
 void View::to_world(double sx, double sy, double& wx, double& wy) const {
     double dx = sx - width / 2, dy = sy - height / 2;
-    rotate(dx, dy, -angle);
+    turn(dx, dy, true);
     wx = x + width / 2 + dx;
     wy = y + height / 2 + dy;
 }
@@ -46,7 +51,7 @@ void Draw::map(double& x, double& y, double& angle) const {
 
 void Draw::sprite(const Sprite* s, int frame, double x, double y, double xscale, double yscale,
                   double angle, Color tint, double alpha) {
-    if (!s || !r_) return;
+    if (discard_ || !s || !r_) return;
     map(x, y, angle);
     r_->draw_sprite(*s, frame, x, y, xscale, yscale, angle, tint, alpha);
 }
@@ -58,14 +63,14 @@ void Draw::text(double x, double y, const std::string& s, double xscale, double 
 
 void Draw::text_colored(double x, double y, const std::string& s, double xscale, double yscale,
                         double angle, Color color, double alpha) {
-    if (!font_ || !r_) return;
+    if (discard_ || !font_ || !r_) return;
     map(x, y, angle);
     r_->draw_text(*font_, s, x, y, xscale, yscale, angle, halign_, valign_, color, alpha);
 }
 
 void Draw::rectangle(double x1, double y1, double x2, double y2, Color color, double alpha,
                      bool outline) {
-    if (!r_) return;
+    if (discard_ || !r_) return;
     double a = 0, b = 0;
     map(x1, y1, a);
     map(x2, y2, b);
@@ -75,6 +80,7 @@ void Draw::rectangle(double x1, double y1, double x2, double y2, Color color, do
 
 void Draw::healthbar(double x1, double y1, double x2, double y2, double percent, Color back_color,
                      Color min_color, Color max_color, bool show_back, bool show_border) {
+    if (discard_) return;
     if (show_back) rectangle(x1, y1, x2, y2, back_color, alpha_, false);
     const double p = std::clamp(percent, 0.0, 100.0) / 100.0;
     if (p > 0) {

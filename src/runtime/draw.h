@@ -18,6 +18,13 @@ struct View {
     // World point to target pixels, and back.
     void to_screen(double wx, double wy, double& sx, double& sy) const;
     void to_world(double sx, double sy, double& wx, double& wy) const;
+
+private:
+    // The turn's sine and cosine, worked out again only when the angle changes.
+    mutable double trig_angle_ = 0, cos_ = 1, sin_ = 0;
+    void turn(double& dx, double& dy, bool back) const;
+
+public:
     Rect world_rect() const { return {x, y, x + width, y + height}; }
 };
 
@@ -63,6 +70,9 @@ public:
     // Runtime side: which renderer and view this frame's calls go to.
     void bind(Renderer* r, const View* world_view) { r_ = r, view_ = world_view; }
     Renderer* renderer() const { return r_; }
+    // True on steps whose frame is not shown: drawing calls only keep state.
+    bool discarding() const { return discard_; }
+    void set_discarding(bool d) { discard_ = d; }
     // Surfaces live in the real renderer even on frames drawn to the null sink.
     void bind_surfaces(Renderer* r) { surfaces_ = r; }
 
@@ -72,6 +82,7 @@ private:
     Renderer* r_ = nullptr;
     Renderer* surfaces_ = nullptr;
     const View* view_ = nullptr;  // set during world drawing only
+    bool discard_ = false;
     const FontAsset* font_ = nullptr;
     HAlign halign_ = HAlign::Left;
     VAlign valign_ = VAlign::Top;

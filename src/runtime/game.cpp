@@ -101,6 +101,7 @@ void Game::adopt(std::unique_ptr<Instance> owned, double x, double y, std::optio
     if (depth) inst->depth = *depth;
     instances_.push_back(std::move(owned));
     active_.push_back(inst);
+    ++order_version_;
     list_of(inst->type());
     by_type_[inst->type()].push_back(inst);
     inst->on_create();
@@ -190,6 +191,7 @@ void Game::settle() {
     if (!dirty_) return;
     dirty_ = false;
     std::erase_if(active_, [](Instance* i) { return !i->active(); });
+    ++order_version_;
     // Dead instances leave every list, then their memory.
     bool any_dead = false;
     for (auto& list : by_type_) {
@@ -215,6 +217,8 @@ void Game::run_phase(F&& fn) {
 void Game::leave_screen() {
     // No destroy handlers: leaving a screen simply drops its instances.
     active_.clear();
+    draw_order_.clear();
+    ++order_version_;
     reactivated_.clear();
     for (auto& l : by_type_) l.clear();
     parked_.clear();
@@ -348,9 +352,17 @@ void Game::update_view() {
 
 void Game::draw_phase(bool rasterise) {
     Renderer& r = rasterise ? renderer_ : static_cast<Renderer&>(null_renderer_);
-    draw_order_.assign(active_.begin(), active_.end());
-    std::stable_sort(draw_order_.begin(), draw_order_.end(),
-                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    draw_.set_discarding(!rasterise);
+    // Greatest depth first, creation order among equals; reused while nothing changed.
+    auto deeper = [](const Instance* a, const Instance* b) {
+        return a->depth > b->depth || (a->depth == b->depth && a->serial_ < b->serial_);
+    };
+    if (draw_version_ != order_version_ ||
+        !std::is_sorted(draw_order_.begin(), draw_order_.end(), deeper)) {
+        draw_order_.assign(active_.begin(), active_.end());
+        std::sort(draw_order_.begin(), draw_order_.end(), deeper);
+        draw_version_ = order_version_;
+    }
     draw_.bind(&r, nullptr);
     for (Instance* i : draw_order_)
         if (i->active()) i->on_pre_draw();
@@ -369,6 +381,7 @@ void Game::draw_phase(bool rasterise) {
     for (Instance* i : draw_order_)
         if (i->active() && i->visible) i->on_draw_screen();
     r.end_frame();
+    draw_.set_discarding(false);
     settle();
     if (rasterise) {
         ++frames_in_window_;
@@ -377,7 +390,9 @@ void Game::draw_phase(bool rasterise) {
 
 void Game::step(double dt, bool rasterise) {
     if (!started_ || ended_) return;
-    const auto work_start = std::chrono::steady_clock::now();
+    // Timed only on shown frames: the figure is what a frame's work allows.
+    const auto work_start =
+        rasterise ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     dt_ = dt;
     time_ += dt;
     ++steps_;
@@ -407,9 +422,11 @@ void Game::step(double dt, bool rasterise) {
     update_view();
     draw_phase(rasterise);
 
-    const double work =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - work_start).count();
-    fps_real_ = work > 0 ? 1.0 / work : 0;
+    if (rasterise) {
+        const double work =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - work_start).count();
+        fps_real_ = work > 0 ? 1.0 / work : 0;
+    }
     if (time_ - fps_window_start_ >= 1.0) {
         fps_ = frames_in_window_ / (time_ - fps_window_start_);
         frames_in_window_ = 0;

@@ -202,6 +202,7 @@ private:
     };
     std::vector<DialogReply> replies_;
     std::vector<Instance*> draw_order_;
+    std::uint64_t order_version_ = 0, draw_version_ = ~0ull;
     std::vector<Instance*> region_scratch_;
     // Boxes of each collision target type, gathered once per collision phase.
     struct Boxed {
