@@ -86,19 +86,19 @@ rt::ScreenDef rm_Albunes_screen() {
     d.name = "rm_Albunes";
     d.rate = 60;
     d.placements = {
-        rt::place<obj_portadas_2>(360, 620, kDepthCover,
+        rt::place<obj_portadas_2>(360, 580, kDepthCover,
                                   [](obj_portadas_2& c) {
                                       c.buton = 4;
                                       c.frame = 0;
                                   }),
         caption(360, kBottomBannerY, 5),
         caption(360, kTopBannerY, 4),
-        link_button(135, 1290, 1, ZORVANE_LINK_SOCIAL_1),
-        link_button(285, 1290, 0, ZORVANE_LINK_STORE),
-        link_button(435, 1290, 6, ZORVANE_LINK_VIDEO),
-        arrow(530, 1010, obj_flecha::kNextFrame),
-        link_button(585, 1290, 5, ZORVANE_LINK_SOCIAL_2),
-        arrow(190, 1010, obj_flecha::kPreviousFrame),
+        link_button(135, 1240, 1, ZORVANE_LINK_SOCIAL_1),
+        link_button(285, 1240, 0, ZORVANE_LINK_STORE),
+        link_button(435, 1240, 6, ZORVANE_LINK_VIDEO),
+        arrow(530, 960, obj_flecha::kNextFrame),
+        link_button(585, 1240, 5, ZORVANE_LINK_SOCIAL_2),
+        arrow(190, 960, obj_flecha::kPreviousFrame),
         rt::place<obj_negro>(0, 0),
     };
     d.setup = [] {
@@ -138,12 +138,12 @@ rt::ScreenDef rm_menu_screen() {
         link_button(360, kLinksY, 1, ZORVANE_LINK_SOCIAL_1),
         link_button(590, kLinksY, 6, ZORVANE_LINK_VIDEO),
         arrow(130, kRowY, obj_flecha::kPreviousFrame),
-        // The settings panel: mode and calibration on a grey ornament, with
-        // corner brackets framing the cover.
+        // The settings row under a grey ornament, and corner brackets
+        // framing the cover.
         rt::place<obj_deco_gamemode_2>(360, 1045, kDepthDecoration,
                                        [](obj_deco_gamemode_2& o) { o.xscale = o.yscale = 0.7; }),
-        rt::place<obj_gamemodes>(255, kSettingsY, kDepthButton),
-        rt::place<Calibra>(490, kSettingsY, kDepthButton),
+        rt::place<obj_gamemodes>(260, kSettingsY, kDepthButton),
+        rt::place<Calibra>(495, kSettingsY, kDepthButton),
         rt::place<obj_esquina>(100, kCoverY - 280, kDepthDecoration),
         rt::place<obj_esquina>(620, kCoverY - 280, kDepthDecoration,
                                [](obj_esquina& e) { e.xscale = -1; }),
