@@ -1,11 +1,16 @@
 #include "core/sounds.h"
 
+#include <cstdio>
+
 #include "runtime/game.h"
 
 namespace zv {
 
 const rt::SoundAsset* music(int number) {
-    return rt::game().sound("mus_" + std::to_string(number));
+    // Asked every step on the level, so built without allocating.
+    char name[24];
+    const int n = std::snprintf(name, sizeof name, "mus_%d", number);
+    return rt::game().sound(std::string_view(name, n > 0 ? static_cast<std::size_t>(n) : 0));
 }
 
 const rt::SoundAsset* sound(const std::string& name) { return rt::game().sound(name); }

@@ -16,11 +16,7 @@ bool on_level() { return rt::game().on_screen("Niveles"); }
 }  // namespace
 
 obj_linea* hit_line() {
-    obj_linea* found = nullptr;
-    rt::game().each<obj_linea>([&](obj_linea& l) {
-        if (!found && l.xd == 2) found = &l;
-    });
-    return found;
+    return rt::game().first_where<obj_linea>([](const obj_linea& l) { return l.xd == 2; });
 }
 
 std::string score_text(double puntaje) {
@@ -89,7 +85,9 @@ void obj_linea::on_draw_screen() {
             d.healthbar(0, 1520, 720, 1600, percent, rt::kBlack, 65280, 65280, false, false);
             drawn_bar_width = 720 * std::clamp(percent, 0.0, 100.0) / 100;
             own_sprite(x, 1600, 1.2, -1.2);
-            drawn_score = score_text(g.puntaje);
+            // Formatted again only when the score moves: this runs every step.
+            if (g.puntaje != drawn_score_of) drawn_score = score_text(g.puntaje);
+            drawn_score_of = g.puntaje;
             caption(360, 1570, drawn_score, 1.05);
             break;
         }

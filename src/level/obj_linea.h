@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include <limits>
+
 #include "runtime/game.h"
 
 namespace zv {
@@ -25,6 +27,7 @@ public:
     // What the hit line drew last frame, and the judgements shown while it
     // stood, for the simulator's read-outs.
     std::string drawn_score;
+    double drawn_score_of = std::numeric_limits<double>::quiet_NaN();
     double drawn_bar_width = 0;
     std::array<int, 5> judgements_shown{};
 };

@@ -28,6 +28,7 @@ void obj_prueba_lvl::on_create() {
     Alarm[5] = 1;
     Alarm[0] = 150;
     Alarm[6] = 200;
+    song_ = song_music();
 }
 
 void obj_prueba_lvl::on_screen_start() {
@@ -95,13 +96,13 @@ void obj_prueba_lvl::lay_out_entry() {
 }
 
 void obj_prueba_lvl::start_music() {
-    play(song_music(), false, 1);
+    play(song_, false, 1);
     rt::game().each<obj_background>([](obj_background& b) { b.palpito = 1; });
 }
 
 void obj_prueba_lvl::check_completion() {
     rt::Game& game = rt::game();
-    if (is_playing(song_music())) {
+    if (is_playing(song_)) {
         alarm[6] = 1;
         return;
     }

@@ -27,6 +27,8 @@ public:
     std::array<double, 12> Alarm{};
 
 private:
+    // The song's music: menu_song stays put while a level runs, and completion asks every step.
+    const rt::SoundAsset* song_ = nullptr;
     void lay_out_entry();
     void start_music();
     void check_completion();

@@ -111,22 +111,22 @@ bool AssetStore::load(const std::string& dir, std::string& error) {
 }
 
 template <class V>
-static const typename V::value_type* lookup(const std::map<std::string, int>& index, const V& v,
-                                            const std::string& name) {
+static const typename V::value_type* lookup(const std::map<std::string, int, std::less<>>& index,
+                                            const V& v, std::string_view name) {
     auto it = index.find(name);
     return it == index.end() ? nullptr : &v[it->second];
 }
 
-const Sprite* AssetStore::sprite(const std::string& n) const {
+const Sprite* AssetStore::sprite(std::string_view n) const {
     return lookup(sprite_index_, sprites_, n);
 }
-const SoundAsset* AssetStore::sound(const std::string& n) const {
+const SoundAsset* AssetStore::sound(std::string_view n) const {
     return lookup(sound_index_, sounds_, n);
 }
-const FontAsset* AssetStore::font(const std::string& n) const {
+const FontAsset* AssetStore::font(std::string_view n) const {
     return lookup(font_index_, fonts_, n);
 }
-const ShaderAsset* AssetStore::shader(const std::string& n) const {
+const ShaderAsset* AssetStore::shader(std::string_view n) const {
     return lookup(shader_index_, shaders_, n);
 }
 

@@ -6,6 +6,7 @@
 //   shader NAME FILE
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt {
@@ -45,10 +46,10 @@ public:
     // offending file when a manifest or a file it names is missing or malformed.
     bool load(const std::string& dir, std::string& error);
 
-    const Sprite* sprite(const std::string& name) const;
-    const SoundAsset* sound(const std::string& name) const;
-    const FontAsset* font(const std::string& name) const;
-    const ShaderAsset* shader(const std::string& name) const;
+    const Sprite* sprite(std::string_view name) const;
+    const SoundAsset* sound(std::string_view name) const;
+    const FontAsset* font(std::string_view name) const;
+    const ShaderAsset* shader(std::string_view name) const;
 
     // The font drawing falls back to before any is set: the first listed.
     const FontAsset* default_font() const { return fonts_.empty() ? nullptr : &fonts_.front(); }
@@ -62,7 +63,7 @@ private:
     std::vector<SoundAsset> sounds_;
     std::vector<FontAsset> fonts_;
     std::vector<ShaderAsset> shaders_;
-    std::map<std::string, int> sprite_index_, sound_index_, font_index_, shader_index_;
+    std::map<std::string, int, std::less<>> sprite_index_, sound_index_, font_index_, shader_index_;
 };
 
 }  // namespace rt

@@ -7,16 +7,11 @@
 
 namespace rt {
 
-namespace {
-Game* g_current = nullptr;
+Game* detail::g_current = nullptr;
 
+namespace {
 std::int64_t cell_key(std::int64_t cx, std::int64_t cy) { return (cx << 32) ^ (cy & 0xFFFFFFFF); }
 }  // namespace
-
-Game& game() {
-    if (!g_current) throw std::logic_error("no game object");
-    return *g_current;
-}
 
 Game::Game(Renderer& renderer, Audio& audio, Services& services, const AssetStore& assets,
            IniStore& ini)
@@ -26,12 +21,12 @@ Game::Game(Renderer& renderer, Audio& audio, Services& services, const AssetStor
       assets_(assets),
       ini_(ini),
       draw_(assets) {
-    g_current = this;
+    detail::g_current = this;
     draw_.bind_surfaces(&renderer_);
 }
 
 Game::~Game() {
-    if (g_current == this) g_current = nullptr;
+    if (detail::g_current == this) detail::g_current = nullptr;
 }
 
 void Game::add_screen(ScreenDef def) { screens_.push_back(std::move(def)); }
@@ -41,8 +36,6 @@ const std::string& Game::screen_name() const {
     return started_ && current_ < screens_.size() ? screens_[current_].name : none;
 }
 
-const Sprite* Game::sprite(const std::string& name) const { return assets_.sprite(name); }
-const SoundAsset* Game::sound(const std::string& name) const { return assets_.sound(name); }
 
 void Game::start() {
     if (screens_.empty()) throw std::logic_error("no screens");
@@ -77,15 +70,6 @@ void Game::end_game() { pending_ = Pending::End; }
 
 // ---- instances -------------------------------------------------------------
 
-const std::vector<Instance*>& Game::list_of(TypeId t) {
-    if (t < 0) {
-        static const std::vector<Instance*> empty;
-        return empty;
-    }
-    if (static_cast<std::size_t>(t) >= by_type_.size()) by_type_.resize(t + 1);
-    return by_type_[t];
-}
-
 std::size_t Game::count_active(TypeId t) const {
     if (t < 0 || static_cast<std::size_t>(t) >= by_type_.size()) return 0;
     std::size_t n = 0;
@@ -102,7 +86,7 @@ void Game::adopt(std::unique_ptr<Instance> owned, double x, double y, std::optio
     instances_.push_back(std::move(owned));
     active_.push_back(inst);
     ++order_version_;
-    list_of(inst->type());
+    if (static_cast<std::size_t>(inst->type()) >= by_type_.size()) by_type_.resize(inst->type() + 1);
     by_type_[inst->type()].push_back(inst);
     inst->on_create();
 }
@@ -111,6 +95,7 @@ void Game::destroy(Instance& inst) {
     if (inst.destroyed_) return;
     if (!inst.active_) unpark(inst);
     inst.destroyed_ = true;
+    ++dead_;
     dirty_ = true;
     inst.on_destroy();
 }
@@ -192,22 +177,20 @@ void Game::settle() {
     dirty_ = false;
     std::erase_if(active_, [](Instance* i) { return !i->active(); });
     ++order_version_;
-    // Dead instances leave every list, then their memory.
-    bool any_dead = false;
-    for (auto& list : by_type_) {
-        const auto before = list.size();
-        std::erase_if(list, [](Instance* i) { return i->destroyed_; });
-        any_dead = any_dead || list.size() != before;
-    }
-    if (any_dead)
+    // The dead leave the type lists and free their memory in batches: the
+    // lists can hold thousands of parked notes, and every reader skips the dead.
+    if (dead_ >= 64 && dead_ * 4 >= instances_.size() / 8) {
+        for (auto& list : by_type_) std::erase_if(list, [](Instance* i) { return i->destroyed_; });
         std::erase_if(instances_, [](const std::unique_ptr<Instance>& i) { return i->destroyed_; });
+        dead_ = 0;
+    }
 }
 
 template <class F>
-void Game::run_phase(F&& fn) {
+void Game::run_phase(unsigned handler, F&& fn) {
     for (std::size_t k = 0, n = active_.size(); k < n; ++k) {
         Instance* i = active_[k];
-        if (i->active()) fn(*i);
+        if (i->handles(handler) && i->active()) fn(*i);
     }
     settle();
 }
@@ -224,6 +207,7 @@ void Game::leave_screen() {
     parked_.clear();
     parked_count_ = 0;
     pointer_inside_count_ = 0;
+    dead_ = 0;
     instances_.clear();
     input_.clear_touch_regions();
     for (auto& v : views_) v = View{};
@@ -243,7 +227,7 @@ void Game::enter_screen(std::size_t index) {
         if (p.settings && inst->alive()) p.settings(*inst);
     }
     if (def.setup) def.setup();
-    run_phase([](Instance& i) { i.on_screen_start(); });
+    run_phase(kOnScreenStart, [](Instance& i) { i.on_screen_start(); });
 }
 
 void Game::post_dialog_reply(int id, bool ok, std::string text) {
@@ -266,7 +250,7 @@ void Game::pointer_phase() {
     double wx, wy;
     views_[0].to_world(sx, sy, wx, wy);
     pointer_inside_count_ = 0;
-    run_phase([&](Instance& i) {
+    run_phase(kOnPointer, [&](Instance& i) {
         const bool inside = i.has_box() && i.bbox().contains(wx, wy);
         const bool was_inside = i.pointer_inside_;
         i.pointer_inside_ = inside;
@@ -286,7 +270,7 @@ void Game::pointer_phase() {
 
 void Game::key_phase() {
     if (!input_.any_key_event()) return;
-    run_phase([&](Instance& i) {
+    run_phase(kOnKeys, [&](Instance& i) {
         for (int code = 0; code < key::Max && i.active(); ++code)
             if (input_.pressed(code)) i.on_key_pressed(code);
         for (int code = 0; code < key::Max && i.active(); ++code)
@@ -365,7 +349,7 @@ void Game::draw_phase(bool rasterise) {
     }
     draw_.bind(&r, nullptr);
     for (Instance* i : draw_order_)
-        if (i->active()) i->on_pre_draw();
+        if (i->handles(kOnPreDraw) && i->active()) i->on_pre_draw();
     r.begin_frame(background_);
     View& v = views_[0];
     const bool to_surface = v.surface > 0 && renderer_.surface_exists(v.surface);
@@ -374,12 +358,14 @@ void Game::draw_phase(bool rasterise) {
         r.clear(background_, 1);
     }
     draw_.bind(&r, &v);
+    // The plain sprite drawing keeps no state, so unshown frames skip it.
+    const unsigned world = rasterise ? kAllHandlers : kOnDraw;
     for (Instance* i : draw_order_)
-        if (i->active() && i->visible) i->on_draw();
+        if (i->handles(world) && i->active() && i->visible) i->on_draw();
     if (to_surface) r.set_target(0);
     draw_.bind(&r, nullptr);
     for (Instance* i : draw_order_)
-        if (i->active() && i->visible) i->on_draw_screen();
+        if (i->handles(kOnDrawScreen) && i->active() && i->visible) i->on_draw_screen();
     r.end_frame();
     draw_.set_discarding(false);
     settle();
@@ -399,8 +385,8 @@ void Game::step(double dt, bool rasterise) {
     input_.latch();
     audio_.update(dt);
 
-    run_phase([](Instance& i) { i.on_begin_step(); });
-    run_phase([](Instance& i) {
+    run_phase(kOnBeginStep, [](Instance& i) { i.on_begin_step(); });
+    run_phase(kOnTimer, [](Instance& i) {
         for (int t = 0; t < Instance::kTimers && i.active(); ++t) {
             if (i.alarm[t] > 0 && --i.alarm[t] == 0) {
                 i.alarm[t] = Instance::kTimerIdle;
@@ -414,9 +400,9 @@ void Game::step(double dt, bool rasterise) {
         auto replies = std::move(replies_);
         replies_.clear();
         for (const auto& rep : replies)
-            run_phase([&](Instance& i) { i.on_dialog_reply(rep.id, rep.ok, rep.text); });
+            run_phase(kOnDialog, [&](Instance& i) { i.on_dialog_reply(rep.id, rep.ok, rep.text); });
     }
-    run_phase([](Instance& i) { i.on_step(); });
+    run_phase(kOnStep, [](Instance& i) { i.on_step(); });
     motion_phase();
     collision_phase();
     update_view();

@@ -102,9 +102,12 @@ public:
     // Type-wide queries see live, active instances only.
     template <class T, class F>
     void each(F&& fn) {
-        const auto& list = list_of(type_id<T>());
-        for (std::size_t k = 0, n = list.size(); k < n && k < list.size(); ++k)
-            if (list[k]->active()) fn(static_cast<T&>(*list[k]));
+        // Looked up afresh each time: fn may create instances and grow the lists.
+        const TypeId t = type_id<T>();
+        for (std::size_t k = 0, n = list_of(t).size(); k < n && k < list_of(t).size(); ++k) {
+            Instance* i = list_of(t)[k];
+            if (i->active()) fn(static_cast<T&>(*i));
+        }
     }
     template <class T>
     T* first() {
@@ -112,12 +115,18 @@ public:
             if (i->active()) return static_cast<T*>(i);
         return nullptr;
     }
+    template <class T, class P>
+    T* first_where(P&& pred) {
+        for (Instance* i : list_of(type_id<T>()))
+            if (i->active() && pred(static_cast<T&>(*i))) return static_cast<T*>(i);
+        return nullptr;
+    }
     template <class T>
     bool exists() {
         return first<T>() != nullptr;
     }
     std::size_t count_active(TypeId t) const;
-    std::size_t count_instances() const { return instances_.size(); }
+    std::size_t count_instances() const { return instances_.size() - dead_; }
     std::size_t count_parked() const { return parked_count_; }
 
     // Time.
@@ -140,18 +149,21 @@ public:
     // The world instance whose position the view keeps centred vertically.
     void view_follow(TypeId t) { follow_ = t; }
 
-    const Sprite* sprite(const std::string& name) const;  // null when missing
-    const SoundAsset* sound(const std::string& name) const;
+    const Sprite* sprite(std::string_view name) const { return assets_.sprite(name); }
+    const SoundAsset* sound(std::string_view name) const { return assets_.sound(name); }
 
     void post_dialog_reply(int id, bool ok, std::string text);
 
 private:
     void adopt(std::unique_ptr<Instance> inst, double x, double y, std::optional<int> depth);
-    const std::vector<Instance*>& list_of(TypeId t);
+    const std::vector<Instance*>& list_of(TypeId t) const {
+        static const std::vector<Instance*> empty;
+        return t >= 0 && static_cast<std::size_t>(t) < by_type_.size() ? by_type_[t] : empty;
+    }
     void enter_screen(std::size_t index);
     void leave_screen();
     template <class F>
-    void run_phase(F&& fn);
+    void run_phase(unsigned handler, F&& fn);
     void settle();  // applies deferred reactivations and drops the dead
     void park(Instance& inst);
     void unpark(Instance& inst);
@@ -188,6 +200,7 @@ private:
     std::vector<Instance*> reactivated_;                // join active_ when the phase ends
     std::vector<std::vector<Instance*>> by_type_;
     bool dirty_ = false;
+    std::size_t dead_ = 0;  // destroyed, still in the type lists
     std::uint64_t next_serial_ = 1;
 
     // Deactivated instances indexed by the grid cells their boxes touch.
@@ -225,8 +238,12 @@ template <class T>
 Placement place(double x, double y, std::optional<int> depth = std::nullopt,
                 std::function<void(T&)> settings = nullptr);
 
+namespace detail {
+extern Game* g_current;
+}
+
 // The one game object of the run (the most recently constructed Game).
-Game& game();
+inline Game& game() { return *detail::g_current; }
 
 template <class T>
 Placement place(double x, double y, std::optional<int> depth, std::function<void(T&)> settings) {

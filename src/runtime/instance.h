@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/assets.h"
@@ -26,6 +27,21 @@ TypeId type_id() {
 
 class Game;
 
+// Which handlers a type overrides, so each phase calls only those that do something.
+enum HandlerBit : unsigned {
+    kOnBeginStep = 1u << 0,
+    kOnTimer = 1u << 1,
+    kOnKeys = 1u << 2,
+    kOnPointer = 1u << 3,
+    kOnDialog = 1u << 4,
+    kOnStep = 1u << 5,
+    kOnPreDraw = 1u << 6,
+    kOnDrawScreen = 1u << 7,
+    kOnScreenStart = 1u << 8,
+    kOnDraw = 1u << 9,  // a world drawing of its own, beyond the plain sprite
+    kAllHandlers = ~0u,
+};
+
 class Instance {
 public:
     static constexpr int kTimers = 12;
@@ -46,6 +62,7 @@ public:
         return is<T>() ? static_cast<T*>(this) : nullptr;
     }
     bool alive() const { return !destroyed_; }
+    bool handles(unsigned bits) const { return (handlers_ & bits) != 0; }
     bool active() const { return active_ && !destroyed_; }
     std::uint64_t serial() const { return serial_; }
 
@@ -106,9 +123,13 @@ public:
     // The parent type's handler, run on demand; no type has one.
     virtual void parent_handler() {}
 
+protected:
+    void set_handlers(unsigned bits) { handlers_ = bits; }
+
 private:
     friend class Game;
     TypeId type_;
+    unsigned handlers_ = kAllHandlers;
     std::uint64_t serial_ = 0;
     bool destroyed_ = false;
     bool active_ = true;
@@ -120,7 +141,34 @@ private:
 template <class T>
 class Object : public Instance {
 public:
-    Object() : Instance(type_id<T>()) {}
+    Object() : Instance(type_id<T>()) { set_handlers(overridden()); }
+
+private:
+    // A handler T does not declare names Instance's own, whose type says so.
+    static constexpr unsigned overridden() {
+        unsigned m = 0;
+        if (!std::is_same_v<decltype(&T::on_begin_step), void (Instance::*)()>) m |= kOnBeginStep;
+        if (!std::is_same_v<decltype(&T::on_timer), void (Instance::*)(int)>) m |= kOnTimer;
+        if (!std::is_same_v<decltype(&T::on_key_pressed), void (Instance::*)(int)> ||
+            !std::is_same_v<decltype(&T::on_key_held), void (Instance::*)(int)> ||
+            !std::is_same_v<decltype(&T::on_key_released), void (Instance::*)(int)>)
+            m |= kOnKeys;
+        if (!std::is_same_v<decltype(&T::on_pointer_held), void (Instance::*)(PointerButton)> ||
+            !std::is_same_v<decltype(&T::on_pointer_leave), void (Instance::*)()> ||
+            !std::is_same_v<decltype(&T::on_pointer_released), void (Instance::*)(PointerButton)> ||
+            !std::is_same_v<decltype(&T::on_release_anywhere), void (Instance::*)()>)
+            m |= kOnPointer;
+        if (!std::is_same_v<decltype(&T::on_dialog_reply),
+                            void (Instance::*)(int, bool, const std::string&)>)
+            m |= kOnDialog;
+        if (!std::is_same_v<decltype(&T::on_step), void (Instance::*)()>) m |= kOnStep;
+        if (!std::is_same_v<decltype(&T::on_pre_draw), void (Instance::*)()>) m |= kOnPreDraw;
+        if (!std::is_same_v<decltype(&T::on_draw_screen), void (Instance::*)()>) m |= kOnDrawScreen;
+        if (!std::is_same_v<decltype(&T::on_screen_start), void (Instance::*)()>)
+            m |= kOnScreenStart;
+        if (!std::is_same_v<decltype(&T::on_draw), void (Instance::*)()>) m |= kOnDraw;
+        return m;
+    }
 };
 
 // Distance between two boxes: 0 when they overlap, else the gap's length.
