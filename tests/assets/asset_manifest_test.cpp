@@ -292,7 +292,7 @@ TEST_F(BuiltAssets, EverySongOutlastsItsChartAndThePreviewStarts) {
 TEST_F(BuiltAssets, FontIsTheDownHillCopy) {
     auto it = m().fonts.find("Down_Hill");
     ASSERT_NE(it, m().fonts.end());
-    EXPECT_EQ(it->second.size, 56);
+    EXPECT_EQ(it->second.size, 50);
     EXPECT_GT(fs::file_size(file(it->second.file)), 10000u);
 }
 
