@@ -169,6 +169,8 @@ void Game::settle() {
         merged.reserve(active_.size() + reactivated_.size());
         std::merge(active_.begin(), active_.end(), reactivated_.begin(), reactivated_.end(),
                    std::back_inserter(merged), by_serial);
+        // Deactivated and reactivated within one phase: it never left active_.
+        merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
         active_.swap(merged);
         reactivated_.clear();
         dirty_ = true;

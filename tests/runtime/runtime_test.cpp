@@ -171,6 +171,20 @@ TEST_F(Runtime, DeactivatedInstancesVanishUntilTheirRegionIsReactivated) {
     EXPECT_EQ(g().count_parked(), 0u);
 }
 
+TEST_F(Runtime, DeactivatedAndReactivatedInOnePhaseRunsOncePerPhase) {
+    screen("a", {});
+    g().start();
+    auto& probe = g().create<Probe>(0, 0);
+    probe.tag = "p";
+    g().deactivate(probe);
+    g().activate(probe);
+    g().activate(probe);
+    events.clear();
+    p.step();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p:step"), 1);
+    EXPECT_EQ(g().count_parked(), 0u);
+}
+
 TEST_F(Runtime, BoxDistanceIsTheGapBetweenBoxes) {
     struct Case {
         rt::Rect a, b;
