@@ -8,8 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace rt {
 
@@ -43,6 +47,31 @@ std::string one_line(const std::string& s) {
 bool safe_name(const std::string& n) {
     return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos &&
            n.find('\\') == std::string::npos && n.find('\0') == std::string::npos;
+}
+
+// Writes the whole text and waits until it is on the disk.
+bool write_synced(const std::filesystem::path& path, const std::string& text) {
+#ifdef _WIN32
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
+                    std::fflush(f) == 0 && _commit(_fileno(f)) == 0;
+    return std::fclose(f) == 0 && ok;
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+#endif
 }
 
 }  // namespace
@@ -191,22 +220,7 @@ bool IniStore::close() {
     fs::create_directories(dir_, ec);
     const fs::path target = fs::path(dir_) / name_;
     const fs::path tmp = fs::path(dir_) / (name_ + ".tmp");
-    const std::string text = serialise();
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            fs::remove(tmp, ec);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced) {
+    if (!write_synced(tmp, serialise())) {
         fs::remove(tmp, ec);
         return false;
     }
