@@ -1,7 +1,6 @@
 #include "screens/obj_gamemodes.h"
 
 #include "core/game_start.h"
-#include "core/obj_negro.h"
 #include "core/state.h"
 
 namespace zv {
@@ -15,25 +14,9 @@ void obj_gamemodes::on_create() {
     frame_speed = 0;
 }
 
-void obj_gamemodes::on_step() {
-    press_step(*this);
-    yscale = xscale;
-    frame = state().gamemodes - 1;
-}
+void obj_gamemodes::on_step() { press_step_showing(state().gamemodes - 1); }
 
-void obj_gamemodes::on_pointer_held(rt::PointerButton) {
-    if (fader_clear()) press_held();
-}
-
-void obj_gamemodes::on_pointer_leave() {
-    if (fader_clear()) press_leave();
-}
-
-void obj_gamemodes::on_pointer_released(rt::PointerButton) {
-    if (!fader_clear()) return;
-    press_release();
-    alarm[0] = 1;
-}
+void obj_gamemodes::accepted_release() { alarm[0] = 1; }
 
 void obj_gamemodes::on_timer(int index) {
     if (index != 0) return;

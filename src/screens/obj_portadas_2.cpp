@@ -1,6 +1,5 @@
 #include "screens/obj_portadas_2.h"
 
-#include "core/obj_negro.h"
 #include "core/state.h"
 
 namespace zv {
@@ -23,23 +22,9 @@ void obj_portadas_2::on_create() {
     frame_speed = 0;
 }
 
-void obj_portadas_2::on_step() {
-    press_step(*this);
-    yscale = xscale;
-    frame = state().Albun - 1;
-}
+void obj_portadas_2::on_step() { press_step_showing(state().Albun - 1); }
 
-void obj_portadas_2::on_pointer_held(rt::PointerButton) {
-    if (fader_clear()) press_held();
-}
-
-void obj_portadas_2::on_pointer_leave() {
-    if (fader_clear()) press_leave();
-}
-
-void obj_portadas_2::on_pointer_released(rt::PointerButton) {
-    if (!fader_clear()) return;
-    press_release();
+void obj_portadas_2::accepted_release() {
     if (lal == 0) state().negrito = 1;
     alarm[0] = 20;
 }

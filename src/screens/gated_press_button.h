@@ -1,0 +1,37 @@
+#pragma once
+// A button whose press animation and action both wait for a clear fader, and
+// which takes releases of either pointer button: the covers and the game-mode
+// button. The type supplies what an accepted release starts.
+#include "core/obj_negro.h"
+#include "core/press_animation.h"
+#include "runtime/game.h"
+
+namespace zv {
+
+template <class T>
+class GatedPressButton : public rt::Object<T>, public PressAnimation {
+public:
+    void on_pointer_held(rt::PointerButton) override {
+        if (fader_clear()) press_held();
+    }
+    void on_pointer_leave() override {
+        if (fader_clear()) press_leave();
+    }
+    void on_pointer_released(rt::PointerButton) override {
+        if (!fader_clear()) return;
+        press_release();
+        accepted_release();
+    }
+
+protected:
+    // After the animation's release, with the fader clear.
+    virtual void accepted_release() = 0;
+    // The animation's step, untimed, then the frame the button shows.
+    void press_step_showing(double shown_frame) {
+        press_step(*this);
+        this->yscale = this->xscale;
+        this->frame = shown_frame;
+    }
+};
+
+}  // namespace zv
