@@ -144,6 +144,45 @@ TEST_F(Buttons, AutoplayKeysCancelOutOnBothMenus) {
     }
 }
 
+TEST(ButtonsAlone, DifficultyButtonDrawsItsHandEverywhereAndItsRatingOnTheSongSelectionOnly) {
+    zvtest::Harness h;
+    h.game().add_screen(
+        {.name = "one_difficulty",
+         .placements = {rt::place<obj_button>(
+             200, 300, 0, [](obj_button& b) { b.buton = obj_button::kDifficulty; })},
+         .setup = nullptr});
+    zv::state().nivel = 10;  // rating 4
+    for (const char* screen : {"rm_menu", "one_difficulty"}) {
+        SCOPED_TRACE(screen);
+        menutest::enter_clear(h, screen);
+        h.step();
+        obj_button* diff = nullptr;
+        h.game().each<obj_button>([&](obj_button& b) {
+            if (b.buton == obj_button::kDifficulty) diff = &b;
+        });
+        ASSERT_NE(diff, nullptr);
+        int hands = 0, pictures = 0, ratings = 0;
+        for (const auto& c : h.p.renderer.last_frame(rt::DrawCall::Kind::Sprite)) {
+            if (c.name == "s_Mano") {
+                ++hands;
+                EXPECT_EQ(c.frame, 0);
+                EXPECT_EQ(c.x, diff->x);
+                EXPECT_EQ(c.y, diff->y + 85);
+                EXPECT_EQ(c.xscale, 0.5);
+                EXPECT_EQ(c.yscale, 0.5);
+                EXPECT_EQ(c.color, rt::kWhite);
+                EXPECT_EQ(c.alpha, 1);
+            }
+            pictures += c.name == "spr_button" && c.x == diff->x && c.y == diff->y;
+        }
+        for (const auto& c : h.p.renderer.last_frame(rt::DrawCall::Kind::Text))
+            if (c.text == "4" && c.x == diff->x && c.y == diff->y + 8) ++ratings;
+        EXPECT_EQ(hands, 1);
+        EXPECT_EQ(pictures, 1) << "its picture is drawn on the screen layer only";
+        EXPECT_EQ(ratings, std::string(screen) == "rm_menu" ? 1 : 0);
+    }
+}
+
 TEST(ButtonsAlone, KeyCode96TogglesOncePerButtonOnAndroidOnly) {
     zvtest::Harness h;
     h.game().add_screen(
