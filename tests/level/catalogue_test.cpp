@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "level/obj_linea.h"
 #include "support/harness.h"
 
@@ -76,6 +78,55 @@ TEST(Catalogue, TablaturasFillsTheLevelsChartUpToItsClosingMarker) {
     zv::obj_linea probe;
     zv::Notas_Maximas(probe);
     EXPECT_EQ(probe.max_hp, 490);
+}
+
+struct RatingDrawer : rt::Object<RatingDrawer> {
+    static constexpr const char* type_name = "RatingDrawer";
+    void on_draw_screen() override { zv::Dificultad_local(*this); }
+};
+
+// Every level: its entry count is its chart's length with the closing marker
+// last, its music number is its own and in range, and its rating follows the
+// level bands and never falls.
+TEST(Catalogue, EveryLevelAgreesWithItsChartAndTheRules) {
+    zvtest::Harness h;
+    auto& g = h.state();
+    // Last level of each rating 1 to 11.
+    const int band_ends[] = {2, 5, 8, 10, 14, 18, 23, 29, 34, 39, 40};
+    std::set<int> musics;
+    for (int level = 1; level <= 40; ++level) {
+        g.nivel = level;
+        zv::Chart chart;
+        zv::Tablaturas(chart);
+        const std::size_t n = chart.Nota_.last_index();
+        zv::obj_linea probe;
+        zv::Notas_Maximas(probe);
+        EXPECT_EQ(probe.max_hp, static_cast<double>(n)) << level;
+        EXPECT_EQ(zv::entry_count(level), static_cast<int>(n)) << level;
+        EXPECT_EQ(chart.Alarm_.last_index(), n) << level;
+        EXPECT_EQ(chart.Nota_.get(n), "6.000000") << level;
+        for (std::size_t i = 1; i < n; ++i)
+            if (chart.Nota_.get(i) == "6.000000") ADD_FAILURE() << level << " marker at " << i;
+
+        zv::Canciones();
+        EXPECT_GE(g.menu_song, 0) << level;
+        EXPECT_LE(g.menu_song, 43) << level;
+        for (int taken : {5, 9, 10, 11}) EXPECT_NE(g.menu_song, taken) << level;
+        EXPECT_TRUE(musics.insert(static_cast<int>(g.menu_song)).second) << level;
+    }
+
+    h.enter("Niveles");
+    h.game().create<RatingDrawer>(0, -1000);
+    int rating = 1;
+    for (int level = 1; level <= 40; ++level) {
+        if (level > band_ends[rating - 1]) ++rating;
+        g.nivel = level;
+        h.step();
+        bool drawn = false;
+        for (const auto& t : h.p.renderer.last_frame(rt::DrawCall::Kind::Text))
+            drawn = drawn || (t.y == -992 && t.text == std::to_string(rating));
+        EXPECT_TRUE(drawn) << "level " << level << " rating " << rating;
+    }
 }
 
 // Draws what the catalogue draws, from a screen-layer handler.
