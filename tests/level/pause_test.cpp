@@ -135,6 +135,49 @@ TEST(Pause, FailModeKeepsResetAndBackMenuOnly) {
     EXPECT_NE(zv::hit_line(), nullptr) << "a fresh attempt";
 }
 
+// On the screen layer the pause menu (paused or failed) and the result stand
+// over the fader: each is drawn after the fader's full-screen black.
+TEST(Pause, MenuAndResultDrawOverTheFader) {
+    enum class Ending { Paused, Failed, Completed };
+    struct Case {
+        Ending ending;
+        const char* text_starts;  // a text that must come after the fader
+    };
+    const Case cases[] = {{Ending::Paused, "RESUME"},
+                          {Ending::Failed, "RESET SONG"},
+                          {Ending::Completed, "LEVEL COMPLETED!"}};
+    for (const Case& c : cases) {
+        Playing lv;
+        if (c.ending == Ending::Paused) lv.press_escape(), lv.h.step(13);
+        if (c.ending == Ending::Failed) {
+            lv.h.state().vida = 0;
+            lv.note_at(360, lv.h.game().first<zv::obj_linea_2>()->y);
+            lv.h.step(14);
+        }
+        if (c.ending == Ending::Completed) {
+            lv.h.p.audio.stop_all();
+            for (int i = 0; i < 2000 && lv.sounds_started("snd_gg") == 0; ++i) lv.h.step();
+            lv.h.step(5);
+        }
+        const auto& calls = lv.h.p.renderer.last_frame();
+        long fader = -1, text = -1, overlay = -1;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const auto& d = calls[i];
+            const auto at = static_cast<long>(i);
+            if (d.kind == rt::DrawCall::Kind::Sprite && d.name == "spr_negro" && d.x == 0 &&
+                d.y == 0)
+                (d.xscale == 50 ? overlay : fader) = at;
+            if (d.kind == rt::DrawCall::Kind::Text && d.text.rfind(c.text_starts, 0) == 0)
+                text = at;
+        }
+        ASSERT_GE(fader, 0) << c.text_starts;
+        EXPECT_GT(text, fader) << c.text_starts;
+        if (c.ending == Ending::Completed) {
+            EXPECT_GT(overlay, fader) << "the result's black layer";
+        }
+    }
+}
+
 TEST(Pause, MusicEndingBeforeThePauseTakesHoldLeavesTheLevelRunning) {
     Playing lv;
     lv.h.key_down(rt::key::Escape);
