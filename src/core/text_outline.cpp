@@ -7,6 +7,14 @@
 
 namespace zv {
 
+void set_caption_style() {
+    rt::Draw& d = rt::game().draw();
+    d.set_font("Down_Hill");
+    d.set_halign(rt::HAlign::Center);
+    d.set_valign(rt::VAlign::Middle);
+    d.set_color(rt::kWhite);
+}
+
 void draw_text_outline(double x, double y, const std::string& text, double width,
                        rt::Color outline_color, int copies, double xscale, double yscale,
                        double angle) {

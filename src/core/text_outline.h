@@ -5,6 +5,9 @@
 
 namespace zv {
 
+// Down_Hill, centred both ways on its point, white: the look of every caption and label.
+void set_caption_style();
+
 // A text with `copies` copies in the outline colour around it, each offset by
 // `width` at 45 degrees, 45 + 360/copies and so on, then the text itself in
 // the current colour.

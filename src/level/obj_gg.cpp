@@ -36,10 +36,7 @@ void obj_gg::on_draw_screen() {
     alpha_lal += 0.005 * g.delta_factor;
     rt::Draw& d = rt::game().draw();
     d.sprite(rt::game().sprite("spr_negro"), 0, 0, 0, 50, 50, 0, rt::kBlack, alpha_lal);
-    d.set_font("Down_Hill");
-    d.set_halign(rt::HAlign::Center);
-    d.set_valign(rt::VAlign::Middle);
-    d.set_color(rt::kWhite);
+    set_caption_style();
     const std::string text = "LEVEL COMPLETED!#DIFICULT: " + g.dificultad +
                              "#SCORE: " + std::to_string(std::llround(g.puntaje));
     draw_text_outline(360, 800, text, 4, rt::kBlack, 20, 0.9, 0.9, 0);

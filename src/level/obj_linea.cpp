@@ -59,10 +59,7 @@ void obj_linea::on_pre_draw() { rt::game().view(0).angle = on_level() ? 180 : 0;
 void obj_linea::on_draw_screen() {
     rt::Draw& d = rt::game().draw();
     const GameState& g = state();
-    d.set_font("Down_Hill");
-    d.set_halign(rt::HAlign::Center);
-    d.set_valign(rt::VAlign::Middle);
-    d.set_color(rt::kWhite);
+    set_caption_style();
     d.set_alpha(alpha);
     auto caption = [](double cx, double cy, const std::string& text, double scale) {
         draw_text_outline(cx, cy, text, 3, rt::kBlack, 15, scale, scale, 0);

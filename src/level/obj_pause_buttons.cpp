@@ -89,10 +89,7 @@ void obj_pause_buttons::on_draw_screen() {
     if (!fader_half()) return;
     rt::Draw& d = rt::game().draw();
     d.sprite(sprite, 0, x, y, xscale, yscale, 0, rt::kWhite, alpha);
-    d.set_font("Down_Hill");
-    d.set_halign(rt::HAlign::Center);
-    d.set_valign(rt::VAlign::Middle);
-    d.set_color(rt::kWhite);
+    set_caption_style();
     d.set_alpha(alpha);
     auto label = [](double lx, double ly, const std::string& text, double scale) {
         draw_text_outline(lx, ly, text, 3, rt::kBlack, 15, scale, scale, 0);

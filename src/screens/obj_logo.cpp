@@ -81,10 +81,7 @@ void obj_logo::on_draw_screen() {
     if (depth <= 1) return;
     // This state is left in force: the title texts drawn after it use it.
     rt::Draw& d = rt::game().draw();
-    d.set_font("Down_Hill");
-    d.set_halign(rt::HAlign::Center);
-    d.set_valign(rt::VAlign::Middle);
-    d.set_color(rt::kWhite);
+    set_caption_style();
     d.set_alpha(alpha);
     if (paso == 0) {
         if (alpha > 0.5)
