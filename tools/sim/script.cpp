@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "charts/charts.h"
+#include "core/catalogue.h"
 #include "core/probes.h"
 #include "runtime/game.h"
 
@@ -189,6 +190,11 @@ private:
         } else if (c == "set") {
             need(2);
             if (!zv::set_field(w[1], w[2])) throw ScriptError{"cannot set " + w[1] + " to " + w[2]};
+            // As the menus' arrows do every step: a level or album brings its titles and music.
+            if (w[1] == "nivel" || w[1] == "Albun") {
+                zv::Albunes();
+                zv::Canciones();
+            }
         } else if (c == "step") {
             steps(w.size() > 1 ? static_cast<long>(number(w[1])) : 1);
         } else if (c == "dt") {
