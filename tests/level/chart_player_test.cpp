@@ -136,6 +136,10 @@ struct CompletionCase {
     double best_after;
 };
 
+void PrintTo(const CompletionCase& c, std::ostream* os) {
+    *os << "mode " << c.gamemodes << ", best " << c.best_before << ", score " << c.score;
+}
+
 class Completion : public ::testing::TestWithParam<CompletionCase> {};
 
 TEST_P(Completion, KeepsTheBestScoreOnlyInModeTwoAndSavesItOnLeaving) {
@@ -172,7 +176,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, Completion,
                          ::testing::Values(CompletionCase{1, 700, 9000, 700},
                                            CompletionCase{2, 9000, 9000, 9000},
                                            CompletionCase{2, 700, 9000, 9000},
-                                           CompletionCase{2, 9500, 9000, 9500}));
+                                           CompletionCase{2, 9500, 9000, 9500}),
+                         [](const auto& info) {
+                             const CompletionCase& c = info.param;
+                             return "mode" + std::to_string(static_cast<int>(c.gamemodes)) + "_best" +
+                                    std::to_string(static_cast<int>(c.best_before)) + "_score" +
+                                    std::to_string(static_cast<int>(c.score));
+                         });
 
 TEST(ChartPlayer, ALongStepStillRunsATimerOnce) {
     Level lv;
