@@ -5,18 +5,10 @@
 
 namespace zv {
 
-class obj_portadas : public GatedPressButton<obj_portadas> {
+class obj_portadas : public Cover<obj_portadas> {
 public:
     static constexpr const char* type_name = "obj_portadas";
-    obj_portadas();
-    void on_create() override;
-    void on_step() override;
     void on_timer(int index) override;
-
-    int buton = 0;  // 4: the cover role
-
-protected:
-    void accepted_release() override;
 };
 
 }  // namespace zv

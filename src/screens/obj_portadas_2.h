@@ -5,19 +5,11 @@
 
 namespace zv {
 
-class obj_portadas_2 : public GatedPressButton<obj_portadas_2> {
+class obj_portadas_2 : public Cover<obj_portadas_2> {
 public:
     static constexpr const char* type_name = "obj_portadas_2";
-    obj_portadas_2();
-    void on_create() override;
-    void on_step() override;
     void on_timer(int index) override;
     void on_draw() override;
-
-    int buton = 0;  // 4: the cover role
-
-protected:
-    void accepted_release() override;
 };
 
 }  // namespace zv
