@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/catalogue.h"
-#include "core/game_setup.h"
+#include "game/game_setup.h"
 #include "core/state.h"
 #include "platform/headless/headless_platform.h"
 

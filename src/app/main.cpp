@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game_setup.h"
+#include "game/game_setup.h"
 #include "platform/sdl/real_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game_setup.h"
+#include "game/game_setup.h"
 #include "core/state.h"
 #include "platform/headless/headless_platform.h"
 

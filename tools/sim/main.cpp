@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "core/game_setup.h"
+#include "game/game_setup.h"
 #include "script.h"
 #ifdef ZORVANE_SIM_SDL
 #include "platform/sdl/sdl_renderer.h"

@@ -1,4 +1,4 @@
-#include "core/game_setup.h"
+#include "game/game_setup.h"
 
 #include "level/niveles.h"
 #include "recorder/creador.h"
