@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/sdl/sdl_audio.h"
@@ -28,8 +29,11 @@ struct Square : rt::Object<Square> {
 }  // namespace
 
 int main() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+#ifndef _WIN32
+    // Windows' offscreen driver needs EGL; there the windows driver draws.
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     rt::SdlWindow window;
     if (!window.ok()) return std::fprintf(stderr, "%s\n", window.error().c_str()), 1;
     rt::SdlRenderer renderer(window);
@@ -37,7 +41,7 @@ int main() {
     auto audio = rt::make_audio();
     rt::SdlServices services(renderer, nullptr);
     rt::AssetStore assets;
-    rt::IniStore ini("/tmp");
+    rt::IniStore ini(std::filesystem::temp_directory_path().string());
     rt::Game game(renderer, *audio, services, assets, ini);
     game.add_screen({"bench", 900, rt::make_color(20, 40, 60), {rt::place<Square>(0, 0)}, nullptr});
     rt::EventPump events(window, renderer, services);

@@ -28,7 +28,7 @@ struct Picture {
 bool load_png(const fs::path& path, Picture& out) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    if (!png_image_begin_read_from_file(&img, path.string().c_str())) return false;
     img.format = PNG_FORMAT_RGBA;
     out.width = static_cast<int>(img.width);
     out.height = static_cast<int>(img.height);
@@ -77,9 +77,19 @@ TEST_P(Screenshot, MatchesItsReference) {
     const fs::path script = kHere / "shots" / (name + ".sim");
     const fs::path log = work / "sim.log";
     fs::create_directories(work / "save");
+#ifdef _WIN32
+    // cmd.exe: double quotes, and cd /d, which also changes the drive.
+    const auto q = [](const fs::path& p) {
+        return "\"" + fs::absolute(p).make_preferred().string() + "\"";
+    };
+    const std::string cmd = "cd /d " + q(work) + " && " + q(ZORVANE_SIM_BIN) +
+                            " --sdl --seed 1 --save-dir save " + q(script) + " > " + q(log) +
+                            " 2>&1";
+#else
     const std::string cmd = "cd '" + work.string() +
                             "' && '" ZORVANE_SIM_BIN "' --sdl --seed 1 --save-dir save '" +
                             script.string() + "' > '" + log.string() + "' 2>&1";
+#endif
     const int status = std::system(cmd.c_str());
     const std::string output = slurp(log);
     const fs::path shot = work / (name + ".png");
@@ -109,7 +119,9 @@ TEST_P(Screenshot, MatchesItsReference) {
         fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
         ADD_FAILURE() << "this run's picture kept as " << kept;
     }
-    fs::remove_all(work);
+    // Windows may still hold the folder a moment after the run that worked in it.
+    std::error_code ec;
+    fs::remove_all(work, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Screenshot,
