@@ -36,14 +36,6 @@ std::string asset_folder() {
     return ZORVANE_ASSET_DIR;
 }
 
-std::string save_folder() {
-    char* pref = SDL_GetPrefPath("Hollowfen", "Zorvane");
-    if (!pref) return ".";
-    std::string dir = pref;
-    SDL_free(pref);
-    return dir;
-}
-
 }  // namespace
 
 int main(int, char**) {
@@ -57,7 +49,7 @@ int main(int, char**) {
     if (!renderer.ok()) return fail(renderer.error());
     auto audio = rt::make_audio();
     rt::SdlServices services(renderer, assets.font("Down_Hill"));
-    rt::IniStore ini(save_folder());
+    rt::IniStore ini(rt::player_save_folder());
 
     rt::Game game(renderer, *audio, services, assets, ini);
     zv::register_game(game);

@@ -16,12 +16,22 @@ SdlServices::SdlServices(SdlRenderer& renderer, const FontAsset* font)
 
 SdlServices::~SdlServices() { renderer_.set_overlay(nullptr); }
 
-OsKind SdlServices::os() const {
+OsKind running_os() {
     const char* p = SDL_GetPlatform();
     if (std::strcmp(p, "Windows") == 0) return OsKind::Windows;
     if (std::strcmp(p, "Android") == 0) return OsKind::Android;
     return OsKind::Linux;
 }
+
+std::string player_save_folder() {
+    char* pref = SDL_GetPrefPath("Hollowfen", "Zorvane");
+    if (!pref) return ".";
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+}
+
+OsKind SdlServices::os() const { return running_os(); }
 
 void SdlServices::open_url(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0)

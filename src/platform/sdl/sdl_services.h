@@ -13,6 +13,12 @@ namespace rt {
 
 class Game;
 
+// The kind of system the game runs on, as SDL names it.
+OsKind running_os();
+// The player's own save folder, made if missing: the per-user data folder
+// (on Windows the roaming one), or "." when there is none.
+std::string player_save_folder();
+
 class SdlServices final : public Services {
 public:
     // font: the face the dialog writes in; no dialog text is drawn without one.
