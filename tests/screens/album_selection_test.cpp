@@ -124,7 +124,9 @@ TEST_F(AlbumSelection, ArrowFadeOutLowersTheGainWhileTheFaderTurnsBlack) {
     EXPECT_EQ(zv::state().Albun, 2);  // the second release was refused
 }
 
-TEST_F(AlbumSelection, BothPointerButtonsInOneStepPlayTheSoundTwiceAndStepOnce) {
+// Both releases ask for the transition sound; one copy sounds, as two in
+// phase would only clip.
+TEST_F(AlbumSelection, BothPointerButtonsInOneStepPlayTheSoundOnceAndStepOnce) {
     menutest::enter_clear(h, "rm_Albunes");
     obj_flecha* next = menutest::with_frame<obj_flecha>(h, obj_flecha::kNextFrame);
     auto& in = h.game().input();
@@ -134,7 +136,7 @@ TEST_F(AlbumSelection, BothPointerButtonsInOneStepPlayTheSoundTwiceAndStepOnce) 
     }
     const std::size_t starts = h.p.audio.started().size();
     h.step();
-    EXPECT_EQ(h.p.audio.started().size(), starts + 2);
+    EXPECT_EQ(h.p.audio.started().size(), starts + 1);
     h.step(40);
     EXPECT_EQ(zv::state().Albun, 2);
 }
