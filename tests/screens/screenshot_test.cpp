@@ -69,11 +69,8 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-class Screenshot : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(Screenshot, MatchesItsReference) {
-    const std::string name = GetParam();
-    const fs::path work = zvtest::make_temp_dir();
+// Runs shots/NAME.sim with the real renderer; false when this build has none.
+bool shoot(const std::string& name, const fs::path& work, int& status, std::string& output) {
     const fs::path script = kHere / "shots" / (name + ".sim");
     const fs::path log = work / "sim.log";
     fs::create_directories(work / "save");
@@ -90,13 +87,41 @@ TEST_P(Screenshot, MatchesItsReference) {
                             "' && '" ZORVANE_SIM_BIN "' --sdl --seed 1 --save-dir save '" +
                             script.string() + "' > '" + log.string() + "' 2>&1";
 #endif
-    const int status = std::system(cmd.c_str());
-    const std::string output = slurp(log);
-    const fs::path shot = work / (name + ".png");
-    if (status != 0 && output.find("--sdl is not available") != std::string::npos) {
+    status = std::system(cmd.c_str());
+    output = slurp(log);
+    return !(status != 0 && output.find("--sdl is not available") != std::string::npos);
+}
+
+// A fade to black ends black, through the brightness and contrast effect too,
+// so the next screen's black opening follows without a jump.
+TEST(Fade, TheTitlesLastFrameIsBlack) {
+    const fs::path work = zvtest::make_temp_dir();
+    int status = 0;
+    std::string output;
+    if (!shoot("title_faded", work, status, output)) GTEST_SKIP() << "no real renderer";
+    ASSERT_EQ(status, 0) << output;
+    Picture got;
+    ASSERT_TRUE(load_png(work / "title_faded.png", got));
+    int brightest = 0;
+    for (std::size_t p = 0; p < got.rgba.size(); p += 4)
+        for (int c = 0; c < 3; ++c) brightest = std::max<int>(brightest, got.rgba[p + c]);
+    EXPECT_LE(brightest, 3);
+    std::error_code ec;  // Windows may still hold the folder a moment
+    fs::remove_all(work, ec);
+}
+
+class Screenshot : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Screenshot, MatchesItsReference) {
+    const std::string name = GetParam();
+    const fs::path work = zvtest::make_temp_dir();
+    int status = 0;
+    std::string output;
+    if (!shoot(name, work, status, output)) {
         fs::remove_all(work);
         GTEST_SKIP() << "this build has no real renderer";
     }
+    const fs::path shot = work / (name + ".png");
     ASSERT_EQ(status, 0) << output;
 
     const fs::path reference = kReferences / (name + ".png");

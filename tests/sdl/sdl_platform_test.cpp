@@ -13,6 +13,7 @@
 
 #include "core/state.h"
 #include "core/text_outline.h"
+#include "platform/sdl/save_folder.h"
 #include "platform/sdl/sdl_services.h"
 #include "screens/obj_button.h"
 #include "support/harness.h"
@@ -96,7 +97,7 @@ TEST(Platform, SavesInThePlayersOwnDataFolder) {
 #endif
     const fs::path want = base / "Hollowfen" / "Zorvane";
     const bool existed = fs::exists(want);
-    const fs::path dir = rt::player_save_folder();
+    const fs::path dir = rt::per_user_save_folder();
 #ifndef _WIN32
     if (old) ::setenv("XDG_DATA_HOME", remembered.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
@@ -107,6 +108,29 @@ TEST(Platform, SavesInThePlayersOwnDataFolder) {
     EXPECT_EQ((dir / "").lexically_normal(), (want / "").lexically_normal());
     if (!existed) fs::remove(want, ec), fs::remove(want.parent_path(), ec);
     fs::remove_all(scratch, ec);
+}
+
+// The save folder's lock in its form for this system: a second holder is
+// turned away until the first lets go. (The start-up checks that run two games
+// use POSIX process control, so on Windows this is where the lock is tried.)
+TEST(Platform, TheSaveFolderLockHoldsAgainstASecondHolderUntilReleased) {
+    const std::string dir = zvtest::make_temp_dir();
+    {
+        rt::FolderLock first;
+        ASSERT_EQ(first.lock(dir), rt::FolderLock::Result::Held) << first.error();
+        rt::FolderLock second;
+        EXPECT_EQ(second.lock(dir), rt::FolderLock::Result::Busy) << second.error();
+    }
+    {
+        rt::FolderLock after;
+        EXPECT_EQ(after.lock(dir), rt::FolderLock::Result::Held) << after.error();
+        EXPECT_TRUE(fs::exists(fs::path(dir) / rt::FolderLock::kFileName));
+        rt::FolderLock elsewhere;
+        EXPECT_EQ(elsewhere.lock(dir + "/no such folder"), rt::FolderLock::Result::Failed);
+        EXPECT_FALSE(elsewhere.error().empty());
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace

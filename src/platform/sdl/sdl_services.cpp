@@ -23,14 +23,6 @@ OsKind running_os() {
     return OsKind::Linux;
 }
 
-std::string player_save_folder() {
-    char* pref = SDL_GetPrefPath("Hollowfen", "Zorvane");
-    if (!pref) return ".";
-    std::string dir = pref;
-    SDL_free(pref);
-    return dir;
-}
-
 OsKind SdlServices::os() const { return running_os(); }
 
 void SdlServices::open_url(const std::string& url) {

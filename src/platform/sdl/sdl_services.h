@@ -15,9 +15,6 @@ class Game;
 
 // The kind of system the game runs on, as SDL names it.
 OsKind running_os();
-// The player's own save folder, made if missing: the per-user data folder
-// (on Windows the roaming one), or "." when there is none.
-std::string player_save_folder();
 
 class SdlServices final : public Services {
 public:
