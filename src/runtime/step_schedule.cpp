@@ -36,9 +36,9 @@ double MusicFollower::measure(double game_time, double music, double step) {
         return -drift;
     }
     // Callback times jitter; follow the mean, a little each step.
-    error_ += (drift - error_) * (1.0 / 64);
+    error_ += (drift - error_) * (1.0 / 16);
     const double limit = kSlew * step;
-    const double shift = -std::clamp(error_ * (1.0 / 32), -limit, limit);
+    const double shift = -std::clamp(error_ * (1.0 / 16), -limit, limit);
     error_ += shift;
     return shift;
 }

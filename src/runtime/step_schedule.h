@@ -45,7 +45,7 @@ public:
     double last_drift() const { return last_drift_; }
 
     static constexpr double kSnap = 0.05;  // further off than this, move at once
-    static constexpr double kSlew = 0.02;  // else at most this share of each step
+    static constexpr double kSlew = 0.05;  // else at most this share of each step
 
 private:
     bool anchored_ = false, measured_ = false;
