@@ -1,6 +1,5 @@
 #include "runtime/ini.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -148,8 +147,7 @@ bool safe_name(const std::string& n) {
 
 // Creates a temporary file of this write's own beside `target`: never one
 // that exists, so two writers never share one. Returns -1 on failure.
-int create_temporary(const fs::path& target, fs::path& tmp) {
-    static std::atomic<unsigned> counter{0};
+int create_temporary(const fs::path& target, fs::path& tmp, unsigned& counter) {
 #ifdef _WIN32
     const int pid = _getpid();
 #else
@@ -172,8 +170,9 @@ int create_temporary(const fs::path& target, fs::path& tmp) {
 }
 
 // Writes the whole text to a new temporary file and waits until it is on the disk.
-bool write_synced(const fs::path& target, const std::string& text, fs::path& tmp) {
-    const int fd = create_temporary(target, tmp);
+bool write_synced(const fs::path& target, const std::string& text, fs::path& tmp,
+                  unsigned& counter) {
+    const int fd = create_temporary(target, tmp, counter);
     if (fd < 0) return false;
 #ifdef _WIN32
     std::size_t done = 0;
@@ -401,7 +400,7 @@ bool IniStore::close() {
     fs::create_directories(dir_, ec);
     const fs::path target = fs::path(dir_) / name_;
     fs::path tmp;
-    if (!write_synced(target, serialise(), tmp)) {
+    if (!write_synced(target, serialise(), tmp, temp_serial_)) {
         if (!tmp.empty()) fs::remove(tmp, ec);
         return false;
     }

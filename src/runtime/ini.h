@@ -67,6 +67,7 @@ private:
     std::vector<Section> sections_;
     bool open_ = false, dirty_ = false, valid_name_ = false, writable_ = false;
     bool held_lines_ = false;
+    unsigned temp_serial_ = 0;  // names this store's temporary files, with the process id
 };
 
 }  // namespace rt
