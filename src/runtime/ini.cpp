@@ -284,28 +284,27 @@ IniStore::Opened IniStore::open(const std::string& name) {
     dirty_ = false;
     writable_ = false;
     if (!valid_name_ || dir_.empty()) return Opened::Missing;
-    writable_ = true;
     std::string bytes, text;
     switch (read_whole(fs::path(dir_) / name, bytes)) {
         case Read::Missing:
+            writable_ = true;
             return Opened::Missing;
         case Read::Ok:
-            if (decode_text(bytes, text)) {
-                parse(text);
-                return Opened::Read;
-            }
-            break;
+            if (!decode_text(bytes, text)) break;
+            parse(text);
+            writable_ = true;
+            return Opened::Read;
         case Read::Failed:
             break;
     }
-    return set_aside();
+    return Opened::Unreadable;
 }
 
-IniStore::Opened IniStore::set_aside() {
+bool IniStore::set_aside() {
     sections_.clear();
     held_lines_ = false;
     dirty_ = false;
-    if (!open_ || !valid_name_ || dir_.empty()) return Opened::Missing;
+    if (!open_ || !valid_name_ || dir_.empty()) return false;
     const fs::path from = fs::path(dir_) / name_;
     const std::string stem = name_ + ".unreadable-" + today();
     std::error_code ec;
@@ -316,12 +315,13 @@ IniStore::Opened IniStore::set_aside() {
         if (ec) break;
         std::fprintf(stderr, "zorvane: %s could not be read; kept as %s\n", from.string().c_str(),
                      to.filename().string().c_str());
-        return Opened::SetAside;
+        writable_ = true;
+        return true;
     }
     std::fprintf(stderr, "zorvane: %s could not be read nor moved aside; it will not be written\n",
                  from.string().c_str());
     writable_ = false;
-    return Opened::Refused;
+    return false;
 }
 
 bool IniStore::has_section(const std::string& section) const {
