@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/threaded_renderer.h"
 #include "runtime/asset_check.h"
 #include "runtime/assets.h"
 #include "runtime/game.h"
@@ -67,9 +68,10 @@ int main(int, char**) {
 
     rt::SdlWindow window;
     if (!window.ok()) return fail(window.error());
-    rt::SdlRenderer renderer(window);
-    if (!renderer.ok()) return fail(renderer.error());
-    if (!rt::check_shaders(renderer, assets, error)) return fail(error);
+    rt::SdlRenderer gl(window);
+    if (!gl.ok()) return fail(gl.error());
+    if (!rt::check_shaders(gl, assets, error)) return fail(error);
+    rt::ThreadedRenderer renderer(window, gl);
     auto audio = rt::make_audio();
     rt::SdlServices services(renderer, assets.font("Down_Hill"));
     rt::IniStore ini(save_dir);
@@ -78,6 +80,9 @@ int main(int, char**) {
     zv::register_game(game);
     rt::EventPump events(window, renderer, services);
     game.start();
-    rt::run_real_loop(game, window, events);
+    rt::RealLoop loop(game, window, renderer, events, dynamic_cast<rt::SdlAudio*>(audio.get()));
+    // The level keeps time with its song; the menus with the wall clock.
+    loop.follow_music_when([&game] { return game.on_screen("Niveles"); });
+    loop.run();
     return 0;
 }

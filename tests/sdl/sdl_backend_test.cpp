@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/threaded_renderer.h"
 #include "runtime/game.h"
 #include "runtime/ini.h"
 
@@ -192,9 +193,10 @@ TEST_F(SdlBackend, DrawsSpritesTextAndShadedSurfaceIntoTheScreenshot) {
     expect_near(at(s, 340, 420), {138, 148, 158}, 3, "half opacity");
     expect_near(at(s, 500, 440), {255, 128, 0}, 2, "outline's left edge");
     expect_near(at(s, 550, 440), {20, 40, 60}, 1, "inside the outline");
-    // contrast 0.8 and brightness 0.02 lift black and soften white towards grey.
+    // contrast 0.8 and brightness 0.02 soften white towards grey; black stays
+    // black, so fades to black end black.
     expect_near(at(s, 310, 1350), {234, 234, 234}, 4, "white through the shader");
-    expect_near(at(s, 410, 1350), {30, 30, 30}, 4, "black through the shader");
+    expect_near(at(s, 410, 1350), {0, 0, 0}, 4, "black through the shader");
 
     int bright = 0, dark = 0;
     count(s, 160, 650, 560, 950, bright, dark);
@@ -253,11 +255,12 @@ TEST_F(SdlBackend, DiscardedSurfaceIsMissingAndCanBeMadeAgain) {
 
 TEST_F(SdlBackend, ClicksAndKeysReachTheGameExceptWhileTheDialogIsOpen) {
     rt::SimulatedAudio audio;
-    rt::SdlServices services(*renderer_, nullptr);
+    rt::ThreadedRenderer threaded(*window_, *renderer_);
+    rt::SdlServices services(threaded, nullptr);
     rt::AssetStore assets;
     rt::IniStore ini(dir_.string());
-    rt::Game game(*renderer_, audio, services, assets, ini);
-    rt::EventPump events(*window_, *renderer_, services);
+    rt::Game game(threaded, audio, services, assets, ini);
+    rt::EventPump events(*window_, threaded, services);
     game.add_screen({"test", 60, rt::kBlack, {rt::place<ReplyCatcher>(0, 0)}, nullptr});
     game.start();
     SDL_SetWindowSize(window_->handle(), 1600, 800);

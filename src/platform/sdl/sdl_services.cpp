@@ -7,7 +7,7 @@
 
 namespace rt {
 
-SdlServices::SdlServices(SdlRenderer& renderer, const FontAsset* font)
+SdlServices::SdlServices(ThreadedRenderer& renderer, const FontAsset* font)
     : renderer_(renderer), font_(font) {
     renderer_.set_overlay([this] {
         if (dialog_.open) draw_dialog();

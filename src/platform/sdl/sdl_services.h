@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/threaded_renderer.h"
 #include "runtime/services.h"
 
 namespace rt {
@@ -16,7 +16,7 @@ class Game;
 class SdlServices final : public Services {
 public:
     // font: the face the dialog writes in; no dialog text is drawn without one.
-    SdlServices(SdlRenderer& renderer, const FontAsset* font);
+    SdlServices(ThreadedRenderer& renderer, const FontAsset* font);
     ~SdlServices() override;
     SdlServices(const SdlServices&) = delete;
     SdlServices& operator=(const SdlServices&) = delete;
@@ -55,7 +55,7 @@ private:
     void close_dialog(bool ok);
     void draw_dialog();
 
-    SdlRenderer& renderer_;
+    ThreadedRenderer& renderer_;
     const FontAsset* font_;
     bool os_paused_ = false;
     Dialog dialog_;
