@@ -19,7 +19,7 @@ constexpr Box kCancel{100, 930, 340, 1010};
 constexpr Box kOk{380, 930, 620, 1010};
 // What the number means, under the caption.
 constexpr const char* kExplanation[] = {"Game speed in time units per second,",
-                                        "15 to 240: at 60 notes keep time with the music.",
+                                        "15 to 240; at 60 notes match the music.",
                                         "Enter accepts, Escape cancels."};
 }  // namespace
 
