@@ -55,6 +55,7 @@ int main(int, char**) {
     if (!window.ok()) return fail(window.error());
     rt::SdlRenderer renderer(window);
     if (!renderer.ok()) return fail(renderer.error());
+    renderer.preload(assets);
     auto audio = rt::make_audio();
     rt::SdlServices services(renderer, assets.font("Down_Hill"));
     rt::IniStore ini(save_folder());
