@@ -39,6 +39,11 @@ RealLoop::RealLoop(Game& game, SdlWindow& window, ThreadedRenderer& renderer, Ev
     tick_origin_ = now() - static_cast<double>(t) / 1000.0;
 }
 
+unsigned RealLoop::stamp_of(double seconds) const {
+    const double ms = std::floor((seconds - tick_origin_) * 1000 - kStampMiddle * 1000);
+    return ms < 0 ? 0 : static_cast<unsigned>(ms);
+}
+
 double RealLoop::due_time_of(double game_time) const {
     const double rate = game_.rate() > 0 ? game_.rate() : 60;
     // The next step brings the game to time() + 1/rate.
