@@ -29,8 +29,12 @@ void by_difficulty(F&& set, double easy, double hard, double insane) {
     if (d == "INSANE") set(insane);
 }
 
+// The regions start below the top band, where the pause icon (screen y 16 to
+// 84) and the life bar sit: a tap on the icon must fire no lane.
+constexpr double kTouchTop = 120;
+
 rt::Placement touch_region(int code, double easy, double hard, double insane) {
-    return rt::place<Touch_Tecla>(0, 0, std::nullopt, [=](Touch_Tecla& t) {
+    return rt::place<Touch_Tecla>(0, kTouchTop, std::nullopt, [=](Touch_Tecla& t) {
         t.vk_keys = {code};
         by_difficulty([&](double v) { t.x = v; }, easy, hard, insane);
         by_difficulty([&](double v) { t.xscale = v; }, 2.66, 2, 1.6);

@@ -385,6 +385,7 @@ void Game::step(double dt, bool rasterise) {
     time_ += dt;
     ++steps_;
     input_.latch();
+    audio_.begin_step();
     audio_.update(dt);
 
     run_phase(kOnBeginStep, [](Instance& i) { i.on_begin_step(); });

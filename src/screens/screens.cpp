@@ -86,6 +86,10 @@ rt::ScreenDef rm_Albunes_screen() {
     d.name = "rm_Albunes";
     d.rate = 60;
     d.placements = {
+        // Before the arrows: it starts the menu music and zeroes the gain in
+        // the same step, before they apply it; after them, the music would
+        // sound for a step at the gain the last screen left.
+        rt::place<obj_negro>(0, 0),
         rt::place<obj_portadas_2>(360, 580, kDepthCover,
                                   [](obj_portadas_2& c) {
                                       c.buton = 4;
@@ -99,7 +103,6 @@ rt::ScreenDef rm_Albunes_screen() {
         arrow(530, 960, obj_flecha::kNextFrame),
         link_button(585, 1240, 5, ZORVANE_LINK_SOCIAL_2),
         arrow(190, 960, obj_flecha::kPreviousFrame),
-        rt::place<obj_negro>(0, 0),
     };
     d.setup = [] {
         state().negrito = 0;

@@ -42,6 +42,55 @@ TEST(LevelScreen, TouchRegionsAndDividersByDifficulty) {
     }
 }
 
+// Region bounds are half-open: a touch on the boundary between two strips
+// belongs to the strip on its right, never to both.
+TEST(LevelScreen, EveryPointOfTheWidthActsAsOneKeyAtMost) {
+    struct Case {
+        const char* dificultad;
+        std::vector<std::pair<double, int>> boundaries;  // screen x, the key it acts as
+    };
+    const Case cases[] = {
+        {"EASY", {{240, 'S'}, {480, 'J'}}},
+        {"HARD", {{180, 'S'}, {360, 'J'}, {540, 'K'}}},
+        {"INSANE", {{144, 'S'}, {288, 'J'}, {432, 'K'}, {576, 'L'}}},
+    };
+    for (const Case& c : cases) {
+        Level lv(c.dificultad);
+        lv.h.step();
+        auto& in = lv.h.game().input();
+        long finger = 1;
+        for (auto [sx, code] : c.boundaries) {
+            in.finger_down(finger, sx, 1000);
+            lv.h.step();
+            for (int k : {'A', 'S', 'J', 'K', 'L'})
+                EXPECT_EQ(in.pressed(k), k == code) << c.dificultad << " x " << sx << " " << char(k);
+            in.finger_up(finger++);
+            lv.h.step();
+        }
+    }
+}
+
+// A tap on the pause icon pauses and fires nothing: no shot flies on through
+// the pause to cost life and show a miss.
+TEST(LevelScreen, TappingThePauseIconFiresNoShot) {
+    for (const char* dificultad : {"EASY", "HARD", "INSANE"}) {
+        Level lv(dificultad);
+        lv.until_music();
+        lv.h.step(20);
+        auto& in = lv.h.game().input();
+        in.finger_down(1, 670, 50);
+        in.pointer_down(rt::PointerButton::Primary, 670, 50);
+        lv.h.step();
+        EXPECT_EQ(lv.count_shots(), 0) << dificultad;
+        in.finger_up(1);
+        in.pointer_up(rt::PointerButton::Primary, 670, 50);
+        lv.h.step(300);
+        EXPECT_EQ(lv.h.state().negrito, 0.5) << dificultad << ": paused";
+        EXPECT_EQ(lv.h.state().vida, 100) << dificultad;
+        EXPECT_EQ(lv.h.game().count_active(rt::type_id<zv::obj_sms>()), 0u) << dificultad;
+    }
+}
+
 TEST(LevelScreen, EveryAttemptStartsFresh) {
     Level lv;
     auto& g = lv.h.state();

@@ -69,6 +69,36 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
+// Runs shots/NAME.sim with the real renderer; false when this build has none.
+bool shoot(const std::string& name, const fs::path& work, int& status, std::string& output) {
+    const fs::path script = kHere / "shots" / (name + ".sim");
+    const fs::path log = work / "sim.log";
+    fs::create_directories(work / "save");
+    const std::string cmd = "cd '" + work.string() +
+                            "' && '" ZORVANE_SIM_BIN "' --sdl --seed 1 --save-dir save '" +
+                            script.string() + "' > '" + log.string() + "' 2>&1";
+    status = std::system(cmd.c_str());
+    output = slurp(log);
+    return !(status != 0 && output.find("--sdl is not available") != std::string::npos);
+}
+
+// A fade to black ends black, through the brightness and contrast effect too,
+// so the next screen's black opening follows without a jump.
+TEST(Fade, TheTitlesLastFrameIsBlack) {
+    const fs::path work = zvtest::make_temp_dir();
+    int status = 0;
+    std::string output;
+    if (!shoot("title_faded", work, status, output)) GTEST_SKIP() << "no real renderer";
+    ASSERT_EQ(status, 0) << output;
+    Picture got;
+    ASSERT_TRUE(load_png(work / "title_faded.png", got));
+    int brightest = 0;
+    for (std::size_t p = 0; p < got.rgba.size(); p += 4)
+        for (int c = 0; c < 3; ++c) brightest = std::max<int>(brightest, got.rgba[p + c]);
+    EXPECT_LE(brightest, 3);
+    fs::remove_all(work);
+}
+
 class Screenshot : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Screenshot, MatchesItsReference) {

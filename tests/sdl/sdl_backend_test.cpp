@@ -193,9 +193,10 @@ TEST_F(SdlBackend, DrawsSpritesTextAndShadedSurfaceIntoTheScreenshot) {
     expect_near(at(s, 340, 420), {138, 148, 158}, 3, "half opacity");
     expect_near(at(s, 500, 440), {255, 128, 0}, 2, "outline's left edge");
     expect_near(at(s, 550, 440), {20, 40, 60}, 1, "inside the outline");
-    // contrast 0.8 and brightness 0.02 lift black and soften white towards grey.
+    // contrast 0.8 and brightness 0.02 soften white towards grey; black stays
+    // black, so fades to black end black.
     expect_near(at(s, 310, 1350), {234, 234, 234}, 4, "white through the shader");
-    expect_near(at(s, 410, 1350), {30, 30, 30}, 4, "black through the shader");
+    expect_near(at(s, 410, 1350), {0, 0, 0}, 4, "black through the shader");
 
     int bright = 0, dark = 0;
     count(s, 160, 650, 560, 950, bright, dark);

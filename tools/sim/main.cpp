@@ -1,6 +1,7 @@
 // zorvane-sim [--save-dir DIR] [--seed N] [--sdl] [--real [--frame-cost MS] [--stall MS]] SCRIPT
 // Runs the real game on the headless backend with a virtual clock, or with
 // --real on the SDL backend and the real loop, on the wall clock.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +34,16 @@ std::string asset_dir(const char* argv0) {
     return ZORVANE_ASSET_DIR;
 }
 
+// Digits only: strtoull alone takes "-1" as 2^64-1 and "abc" as 0.
+bool parse_seed(const char* text, unsigned long long& seed) {
+    if (!*text) return false;
+    for (const char* c = text; *c; ++c)
+        if (*c < '0' || *c > '9') return false;
+    errno = 0;
+    seed = std::strtoull(text, nullptr, 10);
+    return errno != ERANGE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +56,10 @@ int main(int argc, char** argv) {
             opt.save_dir = argv[++i];
         } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
             opt.seeded = true;
-            opt.seed = std::strtoull(argv[++i], nullptr, 10);
+            if (!parse_seed(argv[++i], opt.seed)) {
+                std::cerr << "--seed needs a whole number from 0 to 2^64-1, not " << argv[i] << "\n";
+                return 2;
+            }
         } else if (!std::strcmp(argv[i], "--sdl")) {
             opt.sdl = true;
         } else if (!std::strcmp(argv[i], "--real")) {
@@ -69,6 +83,11 @@ int main(int argc, char** argv) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (std::strcmp(script_path, "-") != 0) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(script_path, ec)) {
+            std::cerr << "cannot read " << script_path << ": it is a directory\n";
+            return 2;
+        }
         file.open(script_path);
         if (!file) {
             std::cerr << "cannot read " << script_path << "\n";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "charts/charts.h"
 #include "core/catalogue.h"
 #include "core/probes.h"
+#include "runtime/checked.h"
 #include "runtime/game.h"
 
 namespace zvsim {
@@ -55,8 +57,16 @@ std::string unquote(const std::string& w) {
 double number(const std::string& w) {
     char* end = nullptr;
     const double d = std::strtod(w.c_str(), &end);
-    if (end == w.c_str() || *end) throw ScriptError{"not a number: " + w};
+    if (end == w.c_str() || *end || !std::isfinite(d)) throw ScriptError{"not a number: " + w};
     return d;
+}
+
+// A count, code or index: a whole number that fits T, at least `least`.
+template <class T>
+T whole(const std::string& w, T least = std::numeric_limits<T>::lowest()) {
+    const auto v = rt::checked_integer<T>(number(w));
+    if (!v || *v < least) throw ScriptError{"not a whole number in range: " + w};
+    return *v;
 }
 
 int key_code(const std::string& k) {
@@ -66,7 +76,7 @@ int key_code(const std::string& k) {
     };
     for (auto& [n, c] : named)
         if (k == n) return c;
-    if (k.rfind("code:", 0) == 0) return static_cast<int>(number(k.substr(5)));
+    if (k.rfind("code:", 0) == 0) return whole<int>(k.substr(5));
     if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0])))
         return std::toupper(static_cast<unsigned char>(k[0]));
     throw ScriptError{"unknown key: " + k};
@@ -103,6 +113,7 @@ public:
                 if (w.empty()) continue;
                 if (!command(w)) return 1;
             }
+            if (in.bad()) throw ScriptError{"cannot read the script"};
         } catch (const ScriptError& e) {
             err_ << "script error at line " << lineno << ": " << e.message << "\n";
             return 2;
@@ -305,7 +316,7 @@ private:
                 zv::Canciones();
             }
         } else if (c == "step") {
-            steps(w.size() > 1 ? static_cast<long>(number(w[1])) : 1);
+            steps(w.size() > 1 ? whole<long>(w[1], 0) : 1);
         } else if (c == "dt") {
             need(1);
             if (real_) throw ScriptError{"dt has no place on the wall clock"};
@@ -313,7 +324,7 @@ private:
         } else if (c == "run-until") {
             if (w.size() != 5 || w[1] != "screen" || w[3] != "max")
                 throw ScriptError{"use run-until screen NAME max N"};
-            const long max = static_cast<long>(number(w[4]));
+            const long max = whole<long>(w[4], 0);
             long n = 0;
             if (real_ && g_.screen_name() != w[2] && !g_.ended())
                 run_real([&] { return ++total_steps_, g_.screen_name() == w[2] || ++n >= max; });
@@ -351,10 +362,10 @@ private:
             g_.input().pointer_move(number(w[1]), number(w[2]));
         } else if (c == "finger-down") {
             need(3);
-            g_.input().finger_down(static_cast<long>(number(w[1])), number(w[2]), number(w[3]));
+            g_.input().finger_down(whole<long>(w[1]), number(w[2]), number(w[3]));
         } else if (c == "finger-up") {
             need(1);
-            g_.input().finger_up(static_cast<long>(number(w[1])));
+            g_.input().finger_up(whole<long>(w[1]));
         } else if (c == "os-pause") {
             need(1);
             p_.services.set_os_paused(w[1] == "on");
@@ -389,7 +400,7 @@ private:
         } else if (c == "chart") {
             need(1);
             zv::Chart chart;
-            const auto fn = zv::chart_function_for_level(static_cast<int>(number(w[1])));
+            const auto fn = zv::chart_function_for_level(whole<int>(w[1]));
             if (!fn) throw ScriptError{"no chart for level " + w[1]};
             fn(chart);
             std::string a = "[", n = "[";
