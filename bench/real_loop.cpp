@@ -5,6 +5,8 @@
 // Prints for each frame cost: steps per second held, the longest step in game
 // time, the step thread's CPU time as a share of one core, frames per second,
 // and on the level the music's drift from the level's time.
+#include "platform/sdl/real_loop.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 #include "core/probes.h"
 #include "game/game_setup.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/sdl/real_loop.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -124,19 +125,25 @@ Figures run(double frame_cost, int level, double seconds) {
 
 void print(const char* what, double cost_ms, const Figures& f) {
     const double steps_per_s = static_cast<double>(f.steps) / f.wall;
-    std::printf("%-6s cost %4.0f ms  steps/s %8.2f (%+.2f%% of %.0f)  longest step %.6f s"
-                " (1/rate %.6f)  cpu %5.1f%%  frames/s %5.1f",
-                what, cost_ms, steps_per_s, (steps_per_s / f.rate - 1) * 100, f.rate,
-                f.longest_step, 1 / f.rate, f.cpu / f.wall * 100,
-                static_cast<double>(f.frames) / f.wall);
+    std::printf(
+        "%-6s cost %4.0f ms  steps/s %8.2f (%+.2f%% of %.0f)  longest step %.6f s"
+        " (1/rate %.6f)  cpu %5.1f%%  frames/s %5.1f",
+        what, cost_ms, steps_per_s, (steps_per_s / f.rate - 1) * 100, f.rate, f.longest_step,
+        1 / f.rate, f.cpu / f.wall * 100, static_cast<double>(f.frames) / f.wall);
     if (!f.drift.empty()) {
         std::vector<double> mag;
         for (double d : f.drift) mag.push_back(std::fabs(d));
-        std::printf("  drift ms: p50 %.2f p99 %.2f max %.2f over %.0f s", percentile(mag, 0.5) * 1e3,
-                    percentile(mag, 0.99) * 1e3, percentile(mag, 1.0) * 1e3, f.wall);
+        std::printf("  drift ms: p50 %.2f p99 %.2f max %.2f over %.0f s",
+                    percentile(mag, 0.5) * 1e3, percentile(mag, 0.99) * 1e3,
+                    percentile(mag, 1.0) * 1e3, f.wall);
     }
-    if (f.music_wall > 0)
-        std::printf("  device clock %+.2f%% of wall", (f.music / f.music_wall - 1) * 100);
+    if (f.music_wall > 0) {
+        // On the level the steps follow the device, so its clock is theirs.
+        const double device = f.music / f.music_wall;
+        std::printf("  device clock %+.2f%% of wall: steps per device second %.2f (%+.2f%%)",
+                    (device - 1) * 100, steps_per_s / device,
+                    (steps_per_s / device / f.rate - 1) * 100);
+    }
     if (f.score >= 0) std::printf("  score %ld", f.score);
     std::printf("\n");
     std::fflush(stdout);

@@ -1,11 +1,11 @@
 // The real loop's schedule and its following of a sound device's clock,
 // on a made-up clock.
+#include "runtime/step_schedule.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
-
-#include "runtime/step_schedule.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ Followed follow(double speed, double jitter, double jump) {
         const double music = taken + (due - last_callback) + shift;
         schedule.shift(follower.measure(game, music, 1 / rate));
         if (game > 1 && !(jump != 0 && game > 20 && game < 20.1))
-            r.worst_after_settling = std::max(r.worst_after_settling, std::fabs(follower.last_drift()));
+            r.worst_after_settling =
+                std::max(r.worst_after_settling, std::fabs(follower.last_drift()));
     }
     r.steps_per_device_second = steps / (taken + shift);
     return r;

@@ -76,9 +76,7 @@ RealLoopResult RealLoop::run(const std::function<bool()>& stop, double max_secon
     const double start = now();
     auto rate_now = [&] { return game_.rate() > 0 ? game_.rate() : 60.0; };
     schedule_.restart(start, rate_now());
-    const auto seconds_of = [this](Uint32 ticks) {
-        return seconds_of_stamp(ticks) + kStampMiddle;
-    };
+    const auto seconds_of = [this](Uint32 ticks) { return seconds_of_stamp(ticks) + kStampMiddle; };
     while (!game_.ended()) {
         double t = now();
         if (max_seconds > 0 && t - start >= max_seconds) break;
