@@ -3,7 +3,8 @@
 // or a slow GPU would: on a menu, then through a whole level on autoplay.
 //   bench_real_loop [--frame-cost MS]... [--menu-seconds S] [--level N] [--level-seconds S]
 // Prints for each frame cost: steps per second held, the longest step in game
-// time, the step thread's CPU time as a share of one core, frames per second,
+// time, the step thread's CPU time as a share of one core, frames and pumps
+// per second with the longest gap between pumps,
 // and on the level the music's drift from the level's time.
 #include "platform/sdl/real_loop.h"
 
@@ -44,6 +45,8 @@ struct Figures {
     std::vector<double> drift;  // while following the music, after its first second
     long score = -1;
     double music = 0, music_wall = 0;  // music taken by the device, over that much wall time
+    long pumps = 0;
+    double worst_pump_gap = 0, last_pump = -1;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -98,13 +101,18 @@ Figures run(double frame_cost, int level, double seconds) {
         double music0 = -1, music_wall0 = 0;
         unsigned long long epoch = 0;
         loop.before_pump([&](double now) {
+            if (game.screen_name() == screen) {
+                if (f.last_pump >= 0)
+                    f.worst_pump_gap = std::max(f.worst_pump_gap, now - f.last_pump);
+                f.last_pump = now;
+                ++f.pumps;
+            }
             const rt::MusicPosition p = device->music_position();
             if (!p.advancing || p.callbacks < 2) return;
             if (music0 < 0 || p.epoch != epoch) music0 = p.position, music_wall0 = p.taken_at;
             epoch = p.epoch;
             f.music = p.position - music0;
             f.music_wall = p.taken_at - music_wall0;
-            (void)now;
         });
         const double wall0 = rt::RealLoop::now(), cpu0 = thread_cpu_seconds();
         const long frames0 = renderer.frames_presented();
