@@ -37,7 +37,7 @@ double MusicFollower::measure(double game_time, double music, double step) {
     }
     // Callback times jitter, so follow the mean: a device clock that moved
     // (its thread woke late) is caught up at once, a slow drift a little each step.
-    error_ += (drift - error_) * (1.0 / 16);
+    error_ += (drift - error_) * (1.0 / 8);
     if (std::fabs(error_) > kSnap) {
         const double shift = -error_;
         error_ = 0;

@@ -45,7 +45,7 @@ public:
     double last_drift() const { return last_drift_; }
 
     static constexpr double kFar = 0.05;    // a reading further off than this: move at once
-    static constexpr double kSnap = 0.003;  // the mean further off than this: move at once
+    static constexpr double kSnap = 0.002;  // the mean further off than this: move at once
     static constexpr double kSlew = 0.05;   // else at most this share of each step
 
 private:
