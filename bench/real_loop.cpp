@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,11 +67,14 @@ Figures run(double frame_cost, int level, double seconds) {
     renderer.set_frame_cost(frame_cost);
     auto audio = rt::make_audio();
     rt::SdlServices services(renderer, nullptr);
-    char dir[] = "/tmp/bench_real_loop_XXXXXX";
-    if (!mkdtemp(dir)) std::exit(1);
+    // A fresh save folder, apart from any other run's.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("bench_real_loop_" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
     Figures f;
     {
-        rt::HeadlessPlatform platform(ZORVANE_ASSET_DIR, dir, &renderer, audio.get(), &services);
+        rt::HeadlessPlatform platform(ZORVANE_ASSET_DIR, dir.string(), &renderer, audio.get(),
+                                      &services);
         rt::Game& game = *platform.game;
         zv::register_game(game);
         rt::EventPump events(window, renderer, services);
@@ -126,8 +131,8 @@ Figures run(double frame_cost, int level, double seconds) {
         std::string score;
         if (level > 0 && zv::get_field("puntaje", score)) f.score = std::atol(score.c_str());
     }
-    std::string rm = std::string("rm -rf ") + dir;
-    if (std::system(rm.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", dir);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     return f;
 }
 
