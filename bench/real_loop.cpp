@@ -48,7 +48,8 @@ struct Figures {
     long score = -1;
     double music = 0, music_wall = 0;  // music taken by the device, over that much wall time
     long pumps = 0;
-    double worst_pump_gap = 0, last_pump = -1;
+    double last_pump = -1;
+    std::vector<double> pump_gaps;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -107,8 +108,7 @@ Figures run(double frame_cost, int level, double seconds) {
         unsigned long long epoch = 0;
         loop.before_pump([&](double now) {
             if (game.screen_name() == screen) {
-                if (f.last_pump >= 0)
-                    f.worst_pump_gap = std::max(f.worst_pump_gap, now - f.last_pump);
+                if (f.last_pump >= 0) f.pump_gaps.push_back(now - f.last_pump);
                 f.last_pump = now;
                 ++f.pumps;
             }
@@ -143,6 +143,9 @@ void print(const char* what, double cost_ms, const Figures& f) {
         " (1/rate %.6f)  cpu %5.1f%%  frames/s %5.1f",
         what, cost_ms, steps_per_s, (steps_per_s / f.rate - 1) * 100, f.rate, f.longest_step,
         1 / f.rate, f.cpu / f.wall * 100, static_cast<double>(f.frames) / f.wall);
+    std::printf("  pumps/s %.0f gap ms: p50 %.2f p99 %.2f max %.2f",
+                static_cast<double>(f.pumps) / f.wall, percentile(f.pump_gaps, 0.5) * 1e3,
+                percentile(f.pump_gaps, 0.99) * 1e3, percentile(f.pump_gaps, 1.0) * 1e3);
     if (!f.drift.empty()) {
         std::vector<double> mag;
         for (double d : f.drift) mag.push_back(std::fabs(d));
