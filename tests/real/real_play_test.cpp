@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -14,9 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -151,9 +150,9 @@ int pause_icon_rows(const fs::path& png, int& top) {
 }
 
 TEST_F(RealPlay, TheLevelShowsOnePauseIconWhateverAFrameCosts) {
-    const std::string at_five_seconds =
-        std::string(kLevel1Insane) + "goto Niveles\nstep 4500\nscreenshot \"" +
-        (dir_ / "shot.png").string() + "\"\n";
+    const std::string at_five_seconds = std::string(kLevel1Insane) +
+                                        "goto Niveles\nstep 4500\nscreenshot \"" +
+                                        (dir_ / "shot.png").string() + "\"\n";
     int rows[2] = {}, tops[2] = {};
     const char* flags[2] = {"--real", "--real --frame-cost 17"};
     for (int i = 0; i < 2; ++i) {
