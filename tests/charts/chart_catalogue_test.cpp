@@ -47,7 +47,7 @@ TEST(ChartCatalogue, EveryChartKeepsTheFormatAndItsEntryCount) {
 
 TEST(ChartCatalogue, OurChartsOutlastTheirMusicMinimum) {
     for (const Level& l : kLevels) {
-        if (has_fixed_figures(l.level)) continue;
+        if (has_fixed_figures(l.level) || chart_test::is_recorded(l.level)) continue;
         const auto c = read_chart(l.fn);
         EXPECT_GE(c.times.back(), 6000) << "level " << l.level;
     }
@@ -55,6 +55,7 @@ TEST(ChartCatalogue, OurChartsOutlastTheirMusicMinimum) {
 
 TEST(ChartCatalogue, NotesFallMostlyOnTheSongsGrid) {
     for (const Level& l : kLevels) {
+        if (chart_test::is_recorded(l.level)) continue;  // taps fall where they were tapped
         SCOPED_TRACE("level " + std::to_string(l.level));
         const SongPlan plan = song_plan_for_level(l.level);
         ASSERT_EQ(plan.beat_units, chart_beat_units(l.level));
@@ -74,6 +75,7 @@ TEST(ChartCatalogue, HarderChartsOfOursAreDenser) {
     for (const Level& easier : kLevels)
         for (const Level& harder : kLevels) {
             if (has_fixed_figures(easier.level) || has_fixed_figures(harder.level)) continue;
+            if (chart_test::is_recorded(easier.level) || chart_test::is_recorded(harder.level)) continue;
             if (easier.rating >= harder.rating) continue;
             EXPECT_LT(chart_test::mean_density(read_chart(easier.fn)),
                       chart_test::mean_density(read_chart(harder.fn)))
@@ -85,6 +87,7 @@ TEST(ChartCatalogue, NoTwoChartsOfARatingShareAMeanDensity) {
     for (const Level& a : kLevels)
         for (const Level& b : kLevels) {
             if (a.rating != b.rating || a.level >= b.level) continue;
+            if (chart_test::is_recorded(a.level) || chart_test::is_recorded(b.level)) continue;
             const double da = chart_test::mean_density(read_chart(a.fn));
             const double db = chart_test::mean_density(read_chart(b.fn));
             EXPECT_GE(std::abs(da - db) / std::min(da, db), 0.03)

@@ -56,7 +56,8 @@ TEST(SongPlans, SectionsFollowOneAnotherFromTheStartToTheClosingMarker) {
 TEST(SongPlans, OurSongsComeInFourFormsOrMore) {
     std::set<std::string> forms;
     for (const auto& l : kLevels)
-        if (!has_fixed_figures(l.level)) forms.insert(song_plan_for_level(l.level).form);
+        if (!has_fixed_figures(l.level) && !chart_test::is_recorded(l.level))
+            forms.insert(song_plan_for_level(l.level).form);
     EXPECT_GE(forms.size(), 4u);
     EXPECT_EQ(forms.count("given"), 0u);
 }
@@ -74,7 +75,7 @@ TEST(SongPlans, EverySongOfAnAlbumHasItsOwnTempo) {
 
 TEST(SongPlans, OurChartsFollowTheirSectionsIntensities) {
     for (const auto& l : kLevels) {
-        if (has_fixed_figures(l.level)) continue;
+        if (has_fixed_figures(l.level) || chart_test::is_recorded(l.level)) continue;
         SCOPED_TRACE("level " + std::to_string(l.level));
         const SongPlan plan = song_plan_for_level(l.level);
         const auto c = read_chart(l.fn);
@@ -103,7 +104,7 @@ TEST(SongPlans, OurChartsFollowTheirSectionsIntensities) {
 TEST(SongPlans, OurChartsDensityMovesOverTheSong) {
     // Coefficient of variation of the 10 s note counts.
     for (const auto& l : kLevels) {
-        if (has_fixed_figures(l.level)) continue;
+        if (has_fixed_figures(l.level) || chart_test::is_recorded(l.level)) continue;
         const auto counts = chart_test::ten_second_counts(read_chart(l.fn));
         ASSERT_GE(counts.size(), 6u);
         const double mean =

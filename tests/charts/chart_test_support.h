@@ -127,6 +127,10 @@ inline const Level kLevels[] = {
     {40, Freedom_Dive_Tab, 11, 2751},
 };
 
+// A chart imported from a recording keeps what was tapped, and the plan
+// that the generator writes for ours does not bind it.
+inline bool is_recorded(int level) { return std::string(song_plan_for_level(level).form) == "recorded"; }
+
 // Levels whose charts come with their figures; the other thirty are ours.
 inline bool has_fixed_figures(int level) {
     for (int fixed : {1, 4, 7, 9, 14, 17, 18, 23, 24, 26})

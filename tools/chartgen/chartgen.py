@@ -374,7 +374,7 @@ def contexts_for(times, sections, beat, slot):
     return out
 
 
-def derive_plan(times, closing, beat, slot):
+def derive_plan(times, closing, beat, slot, form="given"):
     """A plan for a chart whose times are given: eight-bar sections whose
     intensity is their note density; the one with the longest wait is the
     break, the densest are choruses."""
@@ -404,7 +404,7 @@ def derive_plan(times, closing, beat, slot):
             kind = "verse"
         sections.append(dict(kind=kind, start=a, end=min(a + span, end) if k + 1 < len(starts)
                              else end, intensity=max(0.05, rel)))
-    return dict(beat=beat, slot=slot, form="given", sections=sections)
+    return dict(beat=beat, slot=slot, form=form, sections=sections)
 
 
 def tempo_bpm(beat_units):
@@ -630,8 +630,24 @@ def import_recording(path, level, charts_dir):
                          f"the recording gives {len(chart)} ({len(chart) - 1} notes)")
     times = [t for t, _ in chart]
     lanes = [l for _, l in chart]
-    write(os.path.join(charts_dir, f"{fn}.cpp"), chart_source(fn, times, lanes, IMPORTED))
+    beat, slot = level_grid(level)
+    header = IMPORTED + f"// Song grid: beat {beat} slot {slot}\n"
+    write(os.path.join(charts_dir, f"{fn}.cpp"), chart_source(fn, times, lanes, header))
     return fn, len(chart)
+
+
+def level_grid(level):
+    """The beat and grid slot the level's song has now, which its recording
+    was tapped to; 120 beats a minute in eighths if the index says nothing."""
+    fn = FN_OF_LEVEL[level]
+    try:
+        with open(os.path.join(OUT_DIR, "chart_index.cpp"), encoding="utf-8") as f:
+            m = re.search(r"\{" + fn + r", (\d+), (\d+),", f.read())
+        if m:
+            return int(m.group(1)), int(m.group(2))
+    except OSError:
+        pass
+    return 30, 15
 
 
 def read_chart_file(path):
@@ -771,18 +787,11 @@ def generate():
     for level, album, fn, rating, entries in CATALOGUE:
         if fn in given:
             plans[fn] = None
-    # Given songs and imported charts hold their tempi first.
+    # Given songs hold their tempi first.
     for level, album, fn, rating, entries in CATALOGUE:
-        path = os.path.join(OUT_DIR, f"{fn}.cpp")
-        if fn in given:
-            times, lanes, plan, attempt = make_given(fn, given[fn])
-        elif os.path.exists(path) and read_chart_file(path)[2]:
-            times, lanes, _ = read_chart_file(path)
-            beat = 30
-            plan = derive_plan(times[:-1], times[-1], beat, beat // 2)
-            attempt = -1
-        else:
+        if fn not in given:
             continue
+        times, lanes, plan, attempt = make_given(fn, given[fn])
         tempi.setdefault(album, set()).add(tempo_bpm(plan["beat"]))
         plans[fn] = plan
         results[fn] = (times, lanes, attempt)
@@ -822,6 +831,19 @@ def generate():
         before = (rating, d)
         plans[fn] = plan
         results[fn] = (times, lanes, attempt)
+    # Imported charts take the place of ours as they were recorded; ours are
+    # built all the same, so that an import leaves every other chart as it was.
+    for level, album, fn, rating, entries in CATALOGUE:
+        path = os.path.join(OUT_DIR, f"{fn}.cpp")
+        if fn in given or not os.path.exists(path) or not read_chart_file(path)[2]:
+            continue
+        times, lanes, _ = read_chart_file(path)
+        with open(path, encoding="utf-8") as f:
+            m = re.search(r"// Song grid: beat (\d+) slot (\d+)", f.read())
+        beat, slot = (int(m.group(1)), int(m.group(2))) if m else (plans[fn]["beat"],
+                                                                   plans[fn]["slot"])
+        plans[fn] = derive_plan(times[:-1], times[-1], beat, slot, "recorded")
+        results[fn] = (times, lanes, -1)
     for level, album, fn, rating, entries in CATALOGUE:
         times, lanes, attempt = results[fn]
         plan = plans[fn]
