@@ -381,22 +381,34 @@ constexpr int kLaneDegrees[6] = {0, 0, 2, 4, 7, 9};
 
 // How long each scale degree sounds over a piece, whatever its key: pads and
 // bass on each bar's chord, the lead on its notes.
-std::array<double, 7> degree_time(const Piece& p) {
-    std::array<double, 7> h{};
-    auto add = [&](int degree, double w) { h[static_cast<std::size_t>(((degree % 7) + 7) % 7)] += w; };
+// How long each scale degree sounds over a piece, whatever its key, by
+// voice: bass, pads and lead.
+std::array<std::array<double, 7>, 3> voice_time(const Piece& p) {
+    std::array<std::array<double, 7>, 3> h{};
+    auto add = [&](int voice, int degree, double w) {
+        h[static_cast<std::size_t>(voice)][static_cast<std::size_t>(((degree % 7) + 7) % 7)] += w;
+    };
     const double bar = p.plan.beat * 4, end = static_cast<double>(p.plan.backing_end) / kRate;
     for (double t = 0; t < end; t += bar) {
         const int chord = chord_at(p.style, p.plan, t);
-        add(chord, 1.6 * bar);
-        for (int v = 0; v < 3; ++v) add(chord + 2 * v, 0.8 * bar);
+        add(0, chord, bar);
+        for (int v = 0; v < 3; ++v) add(1, chord + 2 * v, bar);
     }
     for (const Event& n : p.plan.notes) {
         const double t = static_cast<double>(n.at) / kRate;
-        add(chord_at(p.style, p.plan, t) + kLaneDegrees[n.lane], 1.2 * n.seconds);
+        add(2, chord_at(p.style, p.plan, t) + kLaneDegrees[n.lane], n.seconds);
     }
-    double total = 0;
-    for (double v : h) total += v;
-    h[4] += 0.05 * total;  // the snare
+    return h;
+}
+
+// The voices' shares of what a pitch profile hears.
+constexpr double kVoiceWeight[3] = {1.6, 0.8, 1.2};
+
+std::array<double, 7> degree_time(const Piece& p) {
+    const auto v = voice_time(p);
+    std::array<double, 7> h{};
+    for (int k = 0; k < 3; ++k)
+        for (int d = 0; d < 7; ++d) h[static_cast<std::size_t>(d)] += kVoiceWeight[k] * v[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)];
     return h;
 }
 
@@ -405,9 +417,8 @@ std::array<double, 12> pitch_profile(const std::array<double, 7>& h, const Key& 
     for (int d = 0; d < 7; ++d) {
         const int pc = (k.root + kScales[static_cast<std::size_t>(k.scale)][static_cast<std::size_t>(d)]) % 12;
         p[static_cast<std::size_t>(pc)] += h[static_cast<std::size_t>(d)];
-        // Overtones: the fifth and the major third above.
-        p[static_cast<std::size_t>((pc + 7) % 12)] += 0.35 * h[static_cast<std::size_t>(d)];
-        p[static_cast<std::size_t>((pc + 4) % 12)] += 0.15 * h[static_cast<std::size_t>(d)];
+        // Overtones: the fifth above.
+        p[static_cast<std::size_t>((pc + 7) % 12)] += 0.2 * h[static_cast<std::size_t>(d)];
     }
     return p;
 }
