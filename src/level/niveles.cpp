@@ -74,9 +74,8 @@ rt::ScreenDef Niveles_screen() {
         touch_region(rt::key::S, 240, 180, 144),  // 2
         touch_region(rt::key::A, 0, 0, 0),        // 3
         touch_region(rt::key::K, 720, 540, 432),  // 4
-        // 5: the hit line starts at y 300, so a note of time t meets it t
-        // time units after the music starts.
-        rt::place<obj_linea>(360, 300, -1, [](obj_linea& l) { l.xd = 2; }),
+        // 5: started so that each note's best window is centred on its sound.
+        rt::place<obj_linea>(360, kHitLineStartY, -1, [](obj_linea& l) { l.xd = 2; }),
         pause_button(1),  // 6
         pause_button(2),  // 7
         pause_button(3),  // 8

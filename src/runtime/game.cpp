@@ -218,6 +218,7 @@ void Game::leave_screen() {
 
 void Game::enter_screen(std::size_t index) {
     if (started_) leave_screen();
+    services_.screen_changed();
     started_ = true;
     current_ = index;
     steps_ = 0;

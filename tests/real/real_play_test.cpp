@@ -4,6 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <array>
 #include <cmath>
@@ -14,14 +20,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#ifdef _WIN32
-#include <SDL.h>
-#include <process.h>
-#else
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -173,9 +171,9 @@ int pause_icon_rows(const fs::path& png, int& top) {
 }
 
 TEST_F(RealPlay, TheLevelShowsOnePauseIconWhateverAFrameCosts) {
-    const std::string at_five_seconds =
-        std::string(kLevel1Insane) + "goto Niveles\nstep 4500\nscreenshot \"" +
-        (dir_ / "shot.png").string() + "\"\n";
+    const std::string at_five_seconds = std::string(kLevel1Insane) +
+                                        "goto Niveles\nstep 4500\nscreenshot \"" +
+                                        (dir_ / "shot.png").string() + "\"\n";
     int rows[2] = {}, tops[2] = {};
     const char* flags[2] = {"--real", "--real --frame-cost 17"};
     for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "support/harness.h"
@@ -92,6 +93,15 @@ bool shoot(const std::string& name, const fs::path& work, int& status, std::stri
     return !(status != 0 && output.find("--sdl is not available") != std::string::npos);
 }
 
+// Removes a run's folder; Windows may hold it a moment after the run in it ends.
+void discard(const fs::path& work) {
+    std::error_code ec;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (fs::remove_all(work, ec), !ec) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // A fade to black ends black, through the brightness and contrast effect too,
 // so the next screen's black opening follows without a jump.
 TEST(Fade, TheTitlesLastFrameIsBlack) {
@@ -106,8 +116,40 @@ TEST(Fade, TheTitlesLastFrameIsBlack) {
     for (std::size_t p = 0; p < got.rgba.size(); p += 4)
         for (int c = 0; c < 3; ++c) brightest = std::max<int>(brightest, got.rgba[p + c]);
     EXPECT_LE(brightest, 3);
-    std::error_code ec;  // Windows may still hold the folder a moment
-    fs::remove_all(work, ec);
+    discard(work);
+}
+
+// Texts and banners stay inside the screen: nothing bright touches the edges
+// where a caption would be cut or a banner run off.
+TEST(Layout, CaptionsAndBannersStayInsideTheScreen) {
+    struct Case {
+        const char* shot;
+        int x0, y0, x1, y1;  // a strip along an edge, inclusive
+        const char* what;
+    };
+    const Case cases[] = {
+        {"albums", 0, 1596, 719, 1599, "the bottom caption's descenders"},
+        {"albums", 0, 0, 1, 1599, "the banners at the left edge"},
+        {"albums", 718, 0, 719, 1599, "the banners at the right edge"},
+        {"songs", 0, 0, 1, 1599, "the banners at the left edge"},
+        {"songs", 718, 0, 719, 1599, "the banners at the right edge"},
+    };
+    for (const Case& c : cases) {
+        const fs::path work = zvtest::make_temp_dir();
+        int status = 0;
+        std::string output;
+        if (!shoot(c.shot, work, status, output)) GTEST_SKIP() << "no real renderer";
+        ASSERT_EQ(status, 0) << output;
+        Picture got;
+        ASSERT_TRUE(load_png(work / (std::string(c.shot) + ".png"), got));
+        int brightest = 0;
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    brightest = std::max<int>(brightest, got.rgba[(y * got.width + x) * 4 + ch]);
+        EXPECT_LT(brightest, 64) << c.shot << ": " << c.what;
+        discard(work);
+    }
 }
 
 class Screenshot : public ::testing::TestWithParam<const char*> {};
@@ -118,7 +160,7 @@ TEST_P(Screenshot, MatchesItsReference) {
     int status = 0;
     std::string output;
     if (!shoot(name, work, status, output)) {
-        fs::remove_all(work);
+        discard(work);
         GTEST_SKIP() << "this build has no real renderer";
     }
     const fs::path shot = work / (name + ".png");
@@ -144,13 +186,12 @@ TEST_P(Screenshot, MatchesItsReference) {
         fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
         ADD_FAILURE() << "this run's picture kept as " << kept;
     }
-    // Windows may still hold the folder a moment after the run that worked in it.
-    std::error_code ec;
-    fs::remove_all(work, ec);
+    discard(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Screenshot,
-                         ::testing::Values("title", "albums", "songs", "paused", "complete"),
+                         ::testing::Values("title", "albums", "songs", "playing", "paused",
+                                           "complete"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -112,3 +112,20 @@ TEST(Simulator, PrintsAChartAsItsFunctionFillsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Simulator, AtSendsInputToTheStepThatCoversItsTimeOnTheScreen) {
+    // A shot leaves the hit line in the step its key is pressed; 3.0 s after
+    // the level began is the end of its 2700th step, 3.0005 s in the 2701st.
+    const Result r = run_sim(
+        "set nivel 1\nset dificultad \"INSANE\"\ngoto Niveles\n"
+        "at 3.0 key A\nat 3.0005 key S\nstep 2699\nexpect count:obj_bala 0\n"
+        "step 1\nexpect count:obj_bala 1\nstep 1\nexpect count:obj_bala 2\n"
+        "at 1 key A\nstep 1\nexpect count:obj_bala 3\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(run_sim("at 1 print screen\n").status, 2);
+    EXPECT_EQ(run_sim("at 1 key\n").status, 2);
+}
+
+}  // namespace

@@ -56,7 +56,7 @@ bool SdlRealTime::run(const std::function<bool()>& stop,
     return !loop_->quit() && !game_->ended();
 }
 
-void SdlRealTime::push(const InputEvent& in) {
+void SdlRealTime::push(const InputEvent& in, double when) {
     using K = InputEvent::Kind;
     SDL_Event e{};
     const Uint32 window_id = SDL_GetWindowID(window_->handle());
@@ -98,7 +98,9 @@ void SdlRealTime::push(const InputEvent& in) {
             break;
         }
     }
-    SDL_PushEvent(&e);
+    // Added as it is: SDL_PushEvent would stamp it with the time of the push.
+    e.common.timestamp = loop_->stamp_of(when);
+    SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0);
 }
 
 }  // namespace zvsim

@@ -165,7 +165,7 @@ private:
                 release[0] = up;
                 add_timed(t.at + 1.0 / g_.rate(), std::move(release));
             }
-            real_->push(input_event(t.command));
+            real_->push(input_event(t.command), real_->due_time_of(t.at));
         }
     }
 

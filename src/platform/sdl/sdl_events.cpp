@@ -90,6 +90,7 @@ void EventPump::handle(const SDL_Event& e, Game& game) {
             break;
         case SDL_MOUSEMOTION:
             to_canvas(e.motion.x, e.motion.y, cx, cy);
+            if (services_.dialog_pointer(e, cx, cy)) break;
             in.pointer_move(cx, cy);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -99,6 +100,7 @@ void EventPump::handle(const SDL_Event& e, Game& game) {
             const PointerButton b = e.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary
                                                                        : PointerButton::Secondary;
             to_canvas(e.button.x, e.button.y, cx, cy);
+            if (services_.dialog_pointer(e, cx, cy)) break;
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 in.pointer_down(b, cx, cy);
             else
@@ -109,6 +111,7 @@ void EventPump::handle(const SDL_Event& e, Game& game) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window_.handle(), &w, &h);
             to_canvas(e.tfinger.x * w, e.tfinger.y * h, cx, cy);
+            if (services_.dialog_pointer(e, cx, cy)) break;
             in.finger_down(static_cast<long>(e.tfinger.fingerId), cx, cy);
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Operating-system services on SDL. The text-entry dialog is an overlay drawn
-// over the game's frame; while it is open it has the keyboard to itself.
+// over the game's frame; while it is open it has the keyboard and the pointer
+// to itself, and a change of screen cancels it.
 #include <SDL.h>
 
 #include <string>
@@ -32,11 +33,16 @@ public:
     void ad_load() override { ++ad_loads_; }
     void ad_show() override { ++ad_shows_; }
     void set_default_cursor() override;
+    void screen_changed() override;
 
     void set_os_paused(bool paused) { os_paused_ = paused; }
     bool dialog_open() const { return dialog_.open; }
     // A keyboard or text event for the open dialog; false when it is not one.
     bool dialog_event(const SDL_Event& e);
+    // A pointer or touch event at canvas (cx, cy), for the open dialog: true
+    // when the game must not see it. Releases still reach the game, so that a
+    // button it saw go down comes up there.
+    bool dialog_pointer(const SDL_Event& e, double cx, double cy);
     // Hands finished dialogs to the game.
     void deliver_replies(Game& game);
 
@@ -49,6 +55,7 @@ private:
         bool open = false;
         int id = 0;
         std::string caption, text;
+        int pressed = 0;  // the button a press began on: 1 OK, 2 Cancel
     };
     struct Reply {
         int id;
@@ -57,6 +64,8 @@ private:
     };
     void close_dialog(bool ok);
     void draw_dialog();
+    // Which of the dialog's buttons holds canvas (x, y): 1 OK, 2 Cancel, 0 none.
+    static int dialog_button_at(double x, double y);
 
     ThreadedRenderer& renderer_;
     const FontAsset* font_;
