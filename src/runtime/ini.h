@@ -1,7 +1,9 @@
 #pragma once
 // INI store: one file open at a time, read and written by section and key.
-// close() writes the file atomically (temporary file renamed over it), so a
-// crash mid-write leaves the previous contents.
+// close() writes the file atomically (a temporary file of its own, renamed over
+// it), so a crash or a second writer mid-write leaves a whole file. A file that
+// cannot be read in full is moved aside before anything is written in its
+// place, and a file that could be neither read nor moved is never written.
 #include <string>
 #include <vector>
 
@@ -9,13 +11,27 @@ namespace rt {
 
 class IniStore {
 public:
-    explicit IniStore(std::string dir = ".") : dir_(std::move(dir)) {}
+    // An empty folder means there is none: files open empty and are never written.
+    explicit IniStore(std::string dir = "") : dir_(std::move(dir)) {}
     void set_dir(std::string dir) { dir_ = std::move(dir); }
     const std::string& dir() const { return dir_; }
 
-    // Opens a file by its bare name inside the save folder. A missing or
-    // unreadable file opens empty; names with path separators are refused.
-    void open(const std::string& name);
+    enum class Opened {
+        Read,      // the whole file was read
+        Missing,   // no such file (or no save folder): opens empty
+        SetAside,  // it could not be read in full and was moved aside: opens empty
+        Refused,   // it could not be read and stays where it is: opens empty, never written
+    };
+    // Opens a file by its bare name inside the save folder. Names with path
+    // separators are refused. Text is UTF-8 or, with a byte-order mark, UTF-16.
+    Opened open(const std::string& name);
+    // Moves the open file aside as "NAME.unreadable-YYYY-MM-DD" (for a file
+    // that reads but holds nothing the caller knows); the store is left empty.
+    // When it cannot be moved, nothing is ever written over it.
+    Opened set_aside();
+    bool has_section(const std::string& section) const;
+    // Whether the file held anything but blank lines and comments.
+    bool held_lines() const { return held_lines_; }
     std::string read_string(const std::string& section, const std::string& key,
                             const std::string& def) const;
     double read_real(const std::string& section, const std::string& key, double def) const;
@@ -26,7 +42,8 @@ public:
     bool close();
     bool is_open() const { return open_; }
 
-    // Parsing, exposed for tests: whatever can be read is read.
+    // Parsing, exposed for tests: whatever can be read is read. Keys before
+    // any section are kept, and written back first, without a header.
     void parse(const std::string& text);
     std::string serialise() const;
 
@@ -48,7 +65,8 @@ private:
 
     std::string dir_, name_;
     std::vector<Section> sections_;
-    bool open_ = false, dirty_ = false, valid_name_ = false;
+    bool open_ = false, dirty_ = false, valid_name_ = false, writable_ = false;
+    bool held_lines_ = false;
 };
 
 }  // namespace rt

@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/threaded_renderer.h"
 #include "runtime/game.h"
 #include "runtime/ini.h"
 
@@ -254,11 +255,12 @@ TEST_F(SdlBackend, DiscardedSurfaceIsMissingAndCanBeMadeAgain) {
 
 TEST_F(SdlBackend, ClicksAndKeysReachTheGameExceptWhileTheDialogIsOpen) {
     rt::SimulatedAudio audio;
-    rt::SdlServices services(*renderer_, nullptr);
+    rt::ThreadedRenderer threaded(*window_, *renderer_);
+    rt::SdlServices services(threaded, nullptr);
     rt::AssetStore assets;
     rt::IniStore ini(dir_.string());
-    rt::Game game(*renderer_, audio, services, assets, ini);
-    rt::EventPump events(*window_, *renderer_, services);
+    rt::Game game(threaded, audio, services, assets, ini);
+    rt::EventPump events(*window_, threaded, services);
     game.add_screen({"test", 60, rt::kBlack, {rt::place<ReplyCatcher>(0, 0)}, nullptr});
     game.start();
     SDL_SetWindowSize(window_->handle(), 1600, 800);
@@ -332,11 +334,12 @@ TEST_F(SdlBackend, TheDialogHoldsThePointerAndEndsByItsButtonsOrAChangeOfScreen)
     };
     for (const Case& c : cases) {
         rt::SimulatedAudio audio;
-        rt::SdlServices services(*renderer_, nullptr);
+        rt::ThreadedRenderer threaded(*window_, *renderer_);
+        rt::SdlServices services(threaded, nullptr);
         rt::AssetStore assets;
         rt::IniStore ini(dir_.string());
-        rt::Game game(*renderer_, audio, services, assets, ini);
-        rt::EventPump events(*window_, *renderer_, services);
+        rt::Game game(threaded, audio, services, assets, ini);
+        rt::EventPump events(*window_, threaded, services);
         game.add_screen({"test", 60, rt::kBlack, {rt::place<ReplyCatcher>(0, 0)}, nullptr});
         game.start();
         // The window maps 1:1 onto the canvas.

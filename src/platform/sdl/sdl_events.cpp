@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_events.h"
 
+#include <algorithm>
+
 #include "runtime/game.h"
 
 namespace rt {
@@ -31,6 +33,25 @@ bool EventPump::pump(Game& game) {
     while (SDL_PollEvent(&e)) handle(e, game);
     services_.deliver_replies(game);
     return !quit_;
+}
+
+void EventPump::collect(const std::function<double(Uint32)>& seconds_of, double now) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        // Kept in order: a stamp earlier than the one before it is taken as that one's.
+        double at = std::min(seconds_of(e.common.timestamp), now);
+        if (!queue_.empty()) at = std::max(at, queue_.back().at);
+        queue_.push_back({at, e});
+    }
+}
+
+void EventPump::deliver(double until, Game& game) {
+    while (!queue_.empty() && queue_.front().at <= until) {
+        const SDL_Event e = queue_.front().event;
+        queue_.pop_front();
+        handle(e, game);
+    }
+    services_.deliver_replies(game);
 }
 
 void EventPump::key(const SDL_Event& e, Game& game) {

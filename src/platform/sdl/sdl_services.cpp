@@ -23,7 +23,7 @@ constexpr const char* kExplanation[] = {"Game speed in time units per second,",
                                         "Enter accepts, Escape cancels."};
 }  // namespace
 
-SdlServices::SdlServices(SdlRenderer& renderer, const FontAsset* font)
+SdlServices::SdlServices(ThreadedRenderer& renderer, const FontAsset* font)
     : renderer_(renderer), font_(font) {
     renderer_.set_overlay([this] {
         if (dialog_.open) draw_dialog();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/threaded_renderer.h"
 #include "runtime/services.h"
 
 namespace rt {
@@ -17,7 +17,7 @@ class Game;
 class SdlServices final : public Services {
 public:
     // font: the face the dialog writes in; no dialog text is drawn without one.
-    SdlServices(SdlRenderer& renderer, const FontAsset* font);
+    SdlServices(ThreadedRenderer& renderer, const FontAsset* font);
     ~SdlServices() override;
     SdlServices(const SdlServices&) = delete;
     SdlServices& operator=(const SdlServices&) = delete;
@@ -64,7 +64,7 @@ private:
     // Which of the dialog's buttons holds canvas (x, y): 1 OK, 2 Cancel, 0 none.
     static int dialog_button_at(double x, double y);
 
-    SdlRenderer& renderer_;
+    ThreadedRenderer& renderer_;
     const FontAsset* font_;
     bool os_paused_ = false;
     Dialog dialog_;
