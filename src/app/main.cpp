@@ -58,8 +58,10 @@ int main(int, char**) {
     if (save_dir.empty()) {
         warn("No save folder is available: best scores and settings will not be kept.");
     } else if (const auto held = lock.lock(save_dir); held == rt::FolderLock::Result::Busy) {
-        return fail("The game is already running with the save folder " + save_dir +
-                    ". Close it before starting another.");
+        std::string shown = save_dir;
+        while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+        return fail("The game is already running with the save folder " + shown +
+                    "\n\nClose it before starting another.");
     } else if (held == rt::FolderLock::Result::Failed) {
         std::fprintf(stderr, "zorvane: %s\n", lock.error().c_str());
     }

@@ -47,10 +47,11 @@ void Game_Start() {
     g.puntaje = 0;
 
     rt::IniStore& ini = game.ini();
-    // A file that holds lines but none of ours is someone's data all the same:
-    // it is kept aside rather than replaced by the defaults.
-    if (ini.open(kDataFile) == rt::IniStore::Opened::Read && ini.held_lines() &&
-        !ini.has_section(kDataSection))
+    // A file that cannot be read in full, or holds lines but none of ours, is
+    // someone's data all the same: it is kept aside, not replaced by the defaults.
+    const rt::IniStore::Opened opened = ini.open(kDataFile);
+    if (opened == rt::IniStore::Opened::Unreadable ||
+        (opened == rt::IniStore::Opened::Read && ini.held_lines() && !ini.has_section(kDataSection)))
         ini.set_aside();
     g.dificultad = ini.read_string(kDataSection, "dificultad", "INSANE");
     // A refused value, or one that is no number, plays as the default and is

@@ -1,6 +1,5 @@
 #include "runtime/ini.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -148,8 +147,7 @@ bool safe_name(const std::string& n) {
 
 // Creates a temporary file of this write's own beside `target`: never one
 // that exists, so two writers never share one. Returns -1 on failure.
-int create_temporary(const fs::path& target, fs::path& tmp) {
-    static std::atomic<unsigned> counter{0};
+int create_temporary(const fs::path& target, fs::path& tmp, unsigned& counter) {
 #ifdef _WIN32
     const int pid = _getpid();
 #else
@@ -172,8 +170,9 @@ int create_temporary(const fs::path& target, fs::path& tmp) {
 }
 
 // Writes the whole text to a new temporary file and waits until it is on the disk.
-bool write_synced(const fs::path& target, const std::string& text, fs::path& tmp) {
-    const int fd = create_temporary(target, tmp);
+bool write_synced(const fs::path& target, const std::string& text, fs::path& tmp,
+                  unsigned& counter) {
+    const int fd = create_temporary(target, tmp, counter);
     if (fd < 0) return false;
 #ifdef _WIN32
     std::size_t done = 0;
@@ -285,28 +284,27 @@ IniStore::Opened IniStore::open(const std::string& name) {
     dirty_ = false;
     writable_ = false;
     if (!valid_name_ || dir_.empty()) return Opened::Missing;
-    writable_ = true;
     std::string bytes, text;
     switch (read_whole(fs::path(dir_) / name, bytes)) {
         case Read::Missing:
+            writable_ = true;
             return Opened::Missing;
         case Read::Ok:
-            if (decode_text(bytes, text)) {
-                parse(text);
-                return Opened::Read;
-            }
-            break;
+            if (!decode_text(bytes, text)) break;
+            parse(text);
+            writable_ = true;
+            return Opened::Read;
         case Read::Failed:
             break;
     }
-    return set_aside();
+    return Opened::Unreadable;
 }
 
-IniStore::Opened IniStore::set_aside() {
+bool IniStore::set_aside() {
     sections_.clear();
     held_lines_ = false;
     dirty_ = false;
-    if (!open_ || !valid_name_ || dir_.empty()) return Opened::Missing;
+    if (!open_ || !valid_name_ || dir_.empty()) return false;
     const fs::path from = fs::path(dir_) / name_;
     const std::string stem = name_ + ".unreadable-" + today();
     std::error_code ec;
@@ -317,12 +315,13 @@ IniStore::Opened IniStore::set_aside() {
         if (ec) break;
         std::fprintf(stderr, "zorvane: %s could not be read; kept as %s\n", from.string().c_str(),
                      to.filename().string().c_str());
-        return Opened::SetAside;
+        writable_ = true;
+        return true;
     }
     std::fprintf(stderr, "zorvane: %s could not be read nor moved aside; it will not be written\n",
                  from.string().c_str());
     writable_ = false;
-    return Opened::Refused;
+    return false;
 }
 
 bool IniStore::has_section(const std::string& section) const {
@@ -401,7 +400,7 @@ bool IniStore::close() {
     fs::create_directories(dir_, ec);
     const fs::path target = fs::path(dir_) / name_;
     fs::path tmp;
-    if (!write_synced(target, serialise(), tmp)) {
+    if (!write_synced(target, serialise(), tmp, temp_serial_)) {
         if (!tmp.empty()) fs::remove(tmp, ec);
         return false;
     }

@@ -2,8 +2,8 @@
 // INI store: one file open at a time, read and written by section and key.
 // close() writes the file atomically (a temporary file of its own, renamed over
 // it), so a crash or a second writer mid-write leaves a whole file. A file that
-// cannot be read in full is moved aside before anything is written in its
-// place, and a file that could be neither read nor moved is never written.
+// cannot be read in full is never written over; set_aside() moves it out of
+// the way first.
 #include <string>
 #include <vector>
 
@@ -17,18 +17,17 @@ public:
     const std::string& dir() const { return dir_; }
 
     enum class Opened {
-        Read,      // the whole file was read
-        Missing,   // no such file (or no save folder): opens empty
-        SetAside,  // it could not be read in full and was moved aside: opens empty
-        Refused,   // it could not be read and stays where it is: opens empty, never written
+        Read,        // the whole file was read
+        Missing,     // no such file (or no save folder): opens empty
+        Unreadable,  // it cannot be read in full: opens empty and is never written over
     };
     // Opens a file by its bare name inside the save folder. Names with path
     // separators are refused. Text is UTF-8 or, with a byte-order mark, UTF-16.
     Opened open(const std::string& name);
-    // Moves the open file aside as "NAME.unreadable-YYYY-MM-DD" (for a file
-    // that reads but holds nothing the caller knows); the store is left empty.
-    // When it cannot be moved, nothing is ever written over it.
-    Opened set_aside();
+    // Moves the open file aside as "NAME.unreadable-YYYY-MM-DD", so that the
+    // store, left empty, may write a fresh one. False when it could not be
+    // moved; nothing is then ever written over it.
+    bool set_aside();
     bool has_section(const std::string& section) const;
     // Whether the file held anything but blank lines and comments.
     bool held_lines() const { return held_lines_; }
@@ -67,6 +66,7 @@ private:
     std::vector<Section> sections_;
     bool open_ = false, dirty_ = false, valid_name_ = false, writable_ = false;
     bool held_lines_ = false;
+    unsigned temp_serial_ = 0;  // names this store's temporary files, with the process id
 };
 
 }  // namespace rt

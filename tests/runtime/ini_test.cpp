@@ -90,6 +90,30 @@ TEST(IniStore, WithoutASaveFolderNothingIsWritten) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(IniStore, AFileItCannotReadIsNeverWrittenOverUntilSetAside) {
+    const std::string dir = zvtest::make_temp_dir();
+    const std::string binary("[Niveles]\ngamemodes=1\n\0\x01", 24);
+    std::ofstream(dir + "/data.ini", std::ios::binary) << binary;
+    rt::IniStore ini(dir);
+    EXPECT_EQ(ini.open("data.ini"), rt::IniStore::Opened::Unreadable);
+    ini.write_real("Niveles", "gamemodes", 2);
+    EXPECT_FALSE(ini.close());
+    std::ifstream in(dir + "/data.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), binary);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator{}),
+              1);
+
+    ini.open("data.ini");
+    EXPECT_TRUE(ini.set_aside());
+    ini.write_real("Niveles", "gamemodes", 2);
+    EXPECT_TRUE(ini.close());
+    EXPECT_EQ(ini.open("data.ini"), rt::IniStore::Opened::Read);
+    EXPECT_DOUBLE_EQ(ini.read_real("Niveles", "gamemodes", 0), 2);
+    ini.close();
+    std::filesystem::remove_all(dir);
+}
+
 TEST(IniStore, RefusesNamesThatLeaveTheSaveFolder) {
     const std::string dir = zvtest::make_temp_dir();
     rt::IniStore ini(dir + "/inner");
