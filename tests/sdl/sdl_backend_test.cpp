@@ -334,11 +334,12 @@ TEST_F(SdlBackend, TheDialogHoldsThePointerAndEndsByItsButtonsOrAChangeOfScreen)
     };
     for (const Case& c : cases) {
         rt::SimulatedAudio audio;
-        rt::SdlServices services(*renderer_, nullptr);
+        rt::ThreadedRenderer threaded(*window_, *renderer_);
+        rt::SdlServices services(threaded, nullptr);
         rt::AssetStore assets;
         rt::IniStore ini(dir_.string());
-        rt::Game game(*renderer_, audio, services, assets, ini);
-        rt::EventPump events(*window_, *renderer_, services);
+        rt::Game game(threaded, audio, services, assets, ini);
+        rt::EventPump events(*window_, threaded, services);
         game.add_screen({"test", 60, rt::kBlack, {rt::place<ReplyCatcher>(0, 0)}, nullptr});
         game.start();
         // The window maps 1:1 onto the canvas.
