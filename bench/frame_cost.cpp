@@ -1,7 +1,9 @@
 // What one shown frame costs on the real GL renderer: the first frame of a
 // level, then the frames of level 40 on autoplay and of the title screen.
 // Runs offscreen (EGL); on llvmpipe set LP_NUM_THREADS=0 for the one-thread
-// figure, which this sets when the environment does not say.
+// figure, which this sets when the environment does not say. With one
+// thread all the drawing happens on this one, so its CPU time is the frame's
+// cost even on a busy machine; wall time is printed beside it.
 //
 //   bench_frame_cost [SECONDS_OF_LEVEL]
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,19 +28,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Figures {
-    double first = 0;  // ms
-    std::vector<double> frames;
+struct Cost {
+    double cpu = 0, wall = 0;  // ms
 };
 
-void print(const char* what, std::vector<double> ms) {
-    if (ms.empty()) return;
+struct Figures {
+    Cost first;
+    std::vector<Cost> frames;
+};
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void print_spread(const char* what, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     double sum = 0;
     for (double v : ms) sum += v;
     auto at = [&](double q) { return ms[static_cast<std::size_t>(q * (ms.size() - 1))]; };
-    std::printf("%-22s %5zu frames  mean %6.2f ms  median %6.2f  p10 %6.2f  p90 %6.2f  max %6.2f\n",
-                what, ms.size(), sum / ms.size(), at(0.5), at(0.1), at(0.9), ms.back());
+    std::printf("  %-5s mean %6.2f ms  median %6.2f  p10 %6.2f  p90 %6.2f  max %6.2f\n", what,
+                sum / static_cast<double>(ms.size()), at(0.5), at(0.1), at(0.9), ms.back());
+}
+
+void print(const char* what, const Figures& f) {
+    std::printf("%s: first frame %.2f ms CPU (%.2f wall); %zu frames after it:\n", what,
+                f.first.cpu, f.first.wall, f.frames.size());
+    if (f.frames.empty()) return;
+    std::vector<double> cpu, wall;
+    for (const Cost& c : f.frames) cpu.push_back(c.cpu), wall.push_back(c.wall);
+    print_spread("CPU", cpu);
+    print_spread("wall", wall);
 }
 
 class FrameTimer {
@@ -46,11 +68,13 @@ public:
         finish_ = reinterpret_cast<void(APIENTRY*)()>(SDL_GL_GetProcAddress("glFinish"));
     }
     // One step of the game, shown, until the GL work behind it is done.
-    double shown_step(rt::Game& game, double dt) {
+    Cost shown_step(rt::Game& game, double dt) {
+        const double cpu0 = thread_cpu_ms();
         const auto t0 = Clock::now();
         game.step(dt, true);
         if (finish_) finish_();
-        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        return {thread_cpu_ms() - cpu0,
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count()};
     }
 
 private:
@@ -76,11 +100,11 @@ Figures level(rt::SdlRenderer& gl, const std::string& save_dir, double seconds, 
             p.game->step(1.0 / 900, false);
             continue;
         }
-        const double ms = timer.shown_step(*p.game, 1.0 / 900);
+        const Cost c = timer.shown_step(*p.game, 1.0 / 900);
         if (s == 0)
-            f.first = ms;
+            f.first = c;
         else
-            f.frames.push_back(ms);
+            f.frames.push_back(c);
     }
     return f;
 }
@@ -95,11 +119,11 @@ Figures title(rt::SdlRenderer& gl, const std::string& save_dir, double seconds) 
     FrameTimer timer;
     Figures f;
     for (int s = 0; s < seconds * 60 && p.game->on_screen("rm_valores"); ++s) {
-        const double ms = timer.shown_step(*p.game, 1.0 / 60);
+        const Cost c = timer.shown_step(*p.game, 1.0 / 60);
         if (s == 0)
-            f.first = ms;
+            f.first = c;
         else
-            f.frames.push_back(ms);
+            f.frames.push_back(c);
     }
     return f;
 }
@@ -124,21 +148,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no renderer: %s\n", gl.error().c_str());
         return 1;
     }
+    // As the game does at start-up.
+    const auto t0 = Clock::now();
+    {
+        rt::AssetStore assets;
+        std::string error;
+        if (!assets.load(ZORVANE_ASSET_DIR, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        gl.preload(assets);
+    }
+    const double preload_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     int w = 0, h = 0;
     window.drawable_size(w, h);
     std::printf("GL renderer %s, LP_NUM_THREADS=%s, window %dx%d\n",
                 reinterpret_cast<const char*>(reinterpret_cast<const GLubyte*(APIENTRY*)(GLenum)>(
                     SDL_GL_GetProcAddress("glGetString"))(GL_RENDERER)),
                 std::getenv("LP_NUM_THREADS"), w, h);
+    std::printf("preload at start-up: %.0f ms\n", preload_ms);
 
     // The level first, so its first frame finds nothing made by another screen.
     // Every 60th step: 15 shown frames per second of play keeps the run short.
-    const Figures l = level(gl, dir, seconds, 60);
-    std::printf("level 40: first frame %.2f ms\n", l.first);
-    print("level 40", l.frames);
-    const Figures t = title(gl, dir, 10);
-    std::printf("title: first frame %.2f ms\n", t.first);
-    print("title", t.frames);
+    print("level 40", level(gl, dir, seconds, 60));
+    print("title", title(gl, dir, 10));
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "level/obj_background.h"
 
+#include <algorithm>
+
 #include "core/state.h"
 #include "level/obj_ojo.h"
 
@@ -22,7 +24,8 @@ void obj_background::on_step() {
             palpito = 2;
         yscale = xscale;
     } else if (palpito == 2) {
-        if (xscale > 1) xscale -= 0.003 * df;
+        // Rests at 1, not below: a long step would leave the screen's edges bare.
+        if (xscale > 1) xscale = std::max(1.0, xscale - 0.003 * df);
         yscale = xscale;
     }
     if (const obj_ojo* anchor = rt::game().first<obj_ojo>()) y = anchor->y + 15;

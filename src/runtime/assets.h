@@ -60,6 +60,7 @@ public:
     const FontAsset* default_font() const { return fonts_.empty() ? nullptr : &fonts_.front(); }
     const std::vector<Sprite>& sprites() const { return sprites_; }
     const std::vector<SoundAsset>& sounds() const { return sounds_; }
+    const std::vector<FontAsset>& fonts() const { return fonts_; }
     const std::vector<ShaderAsset>& shaders() const { return shaders_; }
     const std::string& dir() const { return dir_; }
 

@@ -179,7 +179,7 @@ constexpr SpriteCase kSprites[] = {
     {"spr_pause", 80, 80, 1, true},
     {"spr_pause_button", 0, 0, 1, true},
     {"spr_logo", 0, 0, 1, true},
-    {"spr_background", 720, 1600, 40, true},
+    {"spr_background", 720, 1664, 40, true},  // the screen and 32 px beyond, top and bottom
     {"spr_cover", 480, 480, 5, true},
     {"spr_button", 130, 130, 8, true},
     {"spr_flecha", 130, 130, 2, true},

@@ -218,8 +218,14 @@ Canvas spr_sms_2(int frame) {
     return c;
 }
 
+// The level keeps the backdrop 15 px off the view's centre (the camera
+// anchor's y + 15), so the picture runs on past the screen's top and bottom
+// edges by more than that; the screen still sees the same 720 x 1600.
+constexpr int kBackdropMargin = 32;
+constexpr int kBackdropHeight = 1600 + 2 * kBackdropMargin;
+
 Canvas spr_background(int level) {
-    Canvas c(720, 1600);
+    Canvas c(720, kBackdropHeight);
     float hue = level * 0.61803f;
     hue -= std::floor(hue);
     int kind = level % 5, variant = level / 5;
@@ -227,7 +233,8 @@ Canvas spr_background(int level) {
     Rgba line = hsv(hue + 0.12f, 0.55f, 0.55f);
     float density = 1 + variant * 0.18f;
     c.fill([](float, float) { return -1.0f; },
-           [&](float x, float y) {
+           [&](float x, float margin_y) {
+               const float y = margin_y - kBackdropMargin;
                Rgba base = vgrad(top, bottom, 0, 1600, y);
                float v = 0;  // pattern light, kept low so notes stay on top
                switch (kind) {
@@ -684,7 +691,8 @@ int main(int argc, char** argv) {
         for (auto& th : pool) th.join();
     }
     for (int w : written) ok &= w != 0;
-    Sprite backdrop{"spr_background", 720, 1600, true, {spr_background(0)}, true, kBackdrops};
+    Sprite backdrop{"spr_background", 720, kBackdropHeight, true, {spr_background(0)}, true,
+                    kBackdrops};
 
     std::ofstream manifest(out + "/sprites.manifest");
     manifest << "# sprite NAME FILE FRAME_W FRAME_H XORIG YORIG FRAMES\n";
@@ -692,8 +700,8 @@ int main(int argc, char** argv) {
         manifest << "sprite " << s.name << " " << s.name << ".png " << s.w << " " << s.h << " "
                  << (s.centred ? s.w / 2 : 0) << " " << (s.centred ? s.h / 2 : 0) << " "
                  << s.frame_count << "\n";
-    manifest << "sprite spr_background spr_background_%d.png 720 1600 360 800 " << kBackdrops
-             << "\n";
+    manifest << "sprite spr_background spr_background_%d.png 720 " << kBackdropHeight << " 360 "
+             << kBackdropHeight / 2 << " " << kBackdrops << "\n";
     ok &= static_cast<bool>(manifest);
 
     sprites.push_back(std::move(backdrop));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace rt {
 
@@ -37,6 +38,7 @@ bool GlRenderer::init_gl() {
     batch_.set_program(&programs_.base());
     const std::uint32_t white = 0xFFFFFFFF;
     white_ = make_texture(gl_, 1, 1, &white);
+    white_.opaque = true;
     for (Target& c : canvas_)
         if (!make_target(gl_, kCanvasWidth, kCanvasHeight, c)) {
             error_ = "canvas framebuffer incomplete";
@@ -77,6 +79,67 @@ void GlRenderer::context_lost() {
     ok_ = gl_.load() && init_gl();
 }
 
+void GlRenderer::preload(const AssetStore& assets) {
+    if (!ok_) return;
+    for (const Sprite& s : assets.sprites()) {
+        if (s.file.find("%d") == std::string::npos)
+            sprites_.get(gl_, s.file);
+        else
+            for (int f = 0; f < s.frames; ++f) sprites_.get(gl_, s.frame_file(f));
+    }
+    // What the game writes: figures, Latin letters and the Spanish ones.
+    static const std::string common =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+        "abcdefghijklmnopqrstuvwxyz{|}~\u00e1\u00e9\u00ed\u00f3\u00fa\u00fc\u00f1"
+        "\u00c1\u00c9\u00cd\u00d3\u00da\u00dc\u00d1\u00bf\u00a1";
+    for (const FontAsset& f : assets.fonts()) atlas_.preload(f, common);
+    for (const ShaderAsset& s : assets.shaders()) programs_.shader(gl_, s);
+    warm_up(assets);
+}
+
+void GlRenderer::warm_up(const AssetStore& assets) {
+    // A software rasteriser compiles its code for each way of drawing on
+    // first use, which costs a frame or two: draw each way once now.
+    batch_.flush();
+    Program* was = batch_.program();
+    Target scratch;
+    if (make_target(gl_, 4, 4, scratch)) {
+        use_target(scratch.fbo, 4, 4, false);
+        std::vector<Program*> programs{&programs_.base()};
+        for (const ShaderAsset& s : assets.shaders())
+            if (Program* p = programs_.shader(gl_, s)) programs.push_back(p);
+        // Sizes that are powers of two and sizes that are not draw differently.
+        const std::uint32_t white[3] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+        Texture odd = make_texture(gl_, 3, 1, white);
+        odd.opaque = true;
+        const float exact[8] = {0, 0, 1, 0, 1, 1, 0, 1}, scaled[8] = {0, 0, 4, 0, 4, 4, 0, 4};
+        for (Program* p : programs) {
+            batch_.set_program(p);
+            for (const Texture* t : {&white_, &odd})
+                for (const auto* xy : {&exact, &scaled})
+                    for (double alpha : {1.0, 0.5})
+                        batch_.add(*t, *xy, 0, 0, 1.0f / static_cast<float>(t->width), 1, kWhite,
+                                   alpha);
+        }
+        batch_.set_program(&programs_.base());
+        sprites_.each([&](const Texture& t) { batch_.add(t, scaled, 0, 0, 1, 1, kWhite, 0.5); });
+        batch_.flush();
+        free_texture(gl_, odd);
+        free_target(gl_, scratch);
+    }
+    // The canvas into the window's back buffer, which the next frame clears.
+    int w = 0, h = 0;
+    window_.drawable_size(w, h);
+    use_target(0, std::max(w, 1), std::max(h, 1), true);
+    batch_.set_program(&programs_.base());
+    batch_.set_replacing(true);
+    const float into[8] = {0, 0, 3, 0, 3, 3, 0, 3};
+    batch_.add(canvas_[drawing_].texture, into, 0, 0, 1, 1, kWhite, 1);
+    batch_.set_replacing(false);
+    batch_.set_program(was);
+    target_ = -1;
+}
+
 void GlRenderer::use_target(GLuint fbo, int w, int h, bool window) {
     batch_.set_target_size(w, h, window);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -112,14 +175,13 @@ void GlRenderer::end_frame() {
     gl_.ClearColor(0, 0, 0, 1);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
     batch_.set_program(&programs_.base());
-    gl_.Disable(GL_BLEND);
+    batch_.set_replacing(true);
     const auto l = static_cast<float>(box.x), t = static_cast<float>(box.y);
     const auto r = static_cast<float>(box.x + box.width),
                b = static_cast<float>(box.y + box.height);
     const float xy[8] = {l, t, r, t, r, b, l, b};
     batch_.add(canvas_[drawing_].texture, xy, 0, 0, 1, 1, kWhite, 1);
-    batch_.flush();
-    gl_.Enable(GL_BLEND);
+    batch_.set_replacing(false);
     batch_.set_program(was);
     SDL_GL_SwapWindow(window_.handle());
     shown_ = drawing_;

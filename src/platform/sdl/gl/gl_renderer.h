@@ -47,6 +47,11 @@ public:
     void shader_reset() override;
     bool screenshot(const std::string& path) override;
 
+    // Uploads every sprite texture, renders each font's common glyphs and
+    // builds every shader, so that no screen's first frame waits on them.
+    // Needs only the GL context, on whichever thread holds it.
+    void preload(const AssetStore& assets);
+
     // What the platform does when it drops render targets; also a test hook.
     void discard_all_surfaces();
     // After a lost context every GL object is gone: start again from nothing.
@@ -58,6 +63,7 @@ private:
     bool init_gl();
     void release_gl();
     void use_target(GLuint fbo, int w, int h, bool window);
+    void warm_up(const AssetStore& assets);
 
     SdlWindow& window_;
     GlApi gl_;

@@ -128,6 +128,12 @@ bool GlyphAtlas::lay_out(const FontAsset& asset, const std::string& text, HAlign
     return true;
 }
 
+void GlyphAtlas::preload(const FontAsset& asset, const std::string& chars) {
+    Font* font = font_for(asset);
+    if (!font) return;
+    for (std::size_t i = 0; i < chars.size();) glyph_for(*font, next_code_point(chars, i));
+}
+
 void GlyphAtlas::release() {
     for (auto& [key, font] : fonts_)
         for (Texture& p : font->pages) free_texture(gl_, p);

@@ -42,6 +42,9 @@ public:
     bool lay_out(const FontAsset& font, const std::string& text, HAlign halign, VAlign valign,
                  const std::function<void(const Placed&)>& each);
 
+    // Renders the glyphs of `chars` (UTF-8) now rather than on first use.
+    void preload(const FontAsset& font, const std::string& chars);
+
     void release();
     // After a lost context: the names are dead already; the fonts stay open.
     void forget();

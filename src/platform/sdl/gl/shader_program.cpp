@@ -115,6 +115,7 @@ bool Programs::init(const GlApi& gl, bool gles, std::string& error) {
         error = "base shader: " + log;
         return false;
     }
+    base_.plain = true;
     return true;
 }
 

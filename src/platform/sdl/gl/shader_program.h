@@ -16,6 +16,7 @@ constexpr GLuint kPositionAttribute = 0, kTexcoordAttribute = 1, kColorAttribute
 
 struct Program {
     GLuint id = 0;
+    bool plain = false;  // texture times v_color, nothing more: ours
     GLint projection = -1, sampler = -1;
     std::unordered_map<std::string, GLint> uniforms;  // looked up once each
 

@@ -32,8 +32,13 @@ Texture upload_texture(const GlApi& gl, SDL_Surface* surface) {
     for (int row = 0; row < rgba->h; ++row)
         std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + row * rgba->pitch, rgba->w * 4,
                     pixels.data() + static_cast<std::size_t>(row) * rgba->w * 4);
-    const Texture t = make_texture(gl, rgba->w, rgba->h, pixels.data());
+    Texture t = make_texture(gl, rgba->w, rgba->h, pixels.data());
     SDL_FreeSurface(rgba);
+    t.opaque = t.transparent = true;
+    for (std::size_t i = 3; i < pixels.size() && (t.opaque || t.transparent); i += 4) {
+        t.opaque = t.opaque && pixels[i] == 255;
+        t.transparent = t.transparent && pixels[i] == 0;
+    }
     return t;
 }
 

@@ -13,11 +13,15 @@ namespace rt {
 struct Texture {
     GLuint id = 0;
     int width = 0, height = 0;
+    bool opaque = false;       // every texel's alpha is 1
+    bool transparent = false;  // every texel's alpha is 0
 };
 
-// `pixels` tightly packed RGBA rows, or null for an undefined picture.
+// `pixels` tightly packed RGBA rows, or null for an undefined picture. Its
+// picture may change later, so it is neither opaque nor transparent.
 Texture make_texture(const GlApi& gl, int width, int height, const void* pixels);
-// Any SDL surface, converted to RGBA; id 0 when that fails.
+// Any SDL surface, converted to RGBA, for a picture that never changes; id 0
+// when that fails.
 Texture upload_texture(const GlApi& gl, SDL_Surface* surface);
 void free_texture(const GlApi& gl, Texture& t);
 
@@ -40,6 +44,11 @@ public:
     void release(const GlApi& gl);
     // After a lost context: the names are dead already.
     void forget() { textures_.clear(); }
+    template <class F>
+    void each(F f) const {
+        for (const auto& [file, t] : textures_)
+            if (t.id) f(t);
+    }
 
 private:
     std::unordered_map<std::string, Texture> textures_;  // id 0 when it failed to load
