@@ -34,6 +34,8 @@ std::string asset_dir(const char* argv0) {
     return ZORVANE_ASSET_DIR;
 }
 
+constexpr double kMaxFrameCostMs = 60000;
+
 // Digits only: strtoull alone takes "-1" as 2^64-1 and "abc" as 0.
 bool parse_seed(const char* text, unsigned long long& seed) {
     if (!*text) return false;
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
                    i + 1 < argc) {
             char* end = nullptr;
             const double ms = std::strtod(argv[i + 1], &end);
-            if (end == argv[i + 1] || *end || !(ms >= 0)) return usage();
+            // Bounded, as a sleep of that length must fit the clock's count of nanoseconds.
+            if (end == argv[i + 1] || *end || !(ms >= 0 && ms <= kMaxFrameCostMs)) return usage();
             (!std::strcmp(argv[i], "--stall") ? stall_ms : frame_cost_ms) = ms;
             ++i;
         } else if (argv[i][0] == '-' && argv[i][1]) {
