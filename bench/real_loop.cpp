@@ -18,6 +18,9 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#ifdef _WIN32
+#include <process.h>
+#endif
 #include <vector>
 
 #include "core/catalogue.h"
@@ -168,8 +171,11 @@ void print(const char* what, double cost_ms, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+#ifndef _WIN32
+    // Windows' offscreen driver needs EGL; there the windows driver draws.
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#endif
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::vector<double> costs;
     double menu_seconds = 10, level_seconds = 0;
     int level = 8;  // three minutes of music

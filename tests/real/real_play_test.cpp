@@ -17,6 +17,14 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <SDL.h>
+#include <process.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,15 +53,32 @@ protected:
         std::ofstream(path) << script;
         const fs::path save = dir_ / ("save" + std::to_string(++runs_));
         fs::create_directories(save);
+#ifdef _WIN32
+        // The child inherits the driver; Windows' offscreen driver needs EGL,
+        // so there the windows driver draws. cmd.exe takes double quotes and
+        // strips one more pair around the whole line.
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const auto q = [](const fs::path& p) {
+            return "\"" + fs::absolute(p).make_preferred().string() + "\"";
+        };
+        const std::string cmd = "\"" + q(ZORVANE_SIM_BIN) + " " + flags + " --save-dir " + q(save) +
+                                " " + q(path) + " 2>&1\"";
+        FILE* pipe = _popen(cmd.c_str(), "r");
+#else
         const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                                 std::string(ZORVANE_SIM_BIN) + "' " + flags + " --save-dir '" +
                                 save.string() + "' '" + path.string() + "' 2>&1";
-        Result r{0, ""};
         FILE* pipe = popen(cmd.c_str(), "r");
+#endif
+        Result r{0, ""};
         std::array<char, 4096> buf;
         while (std::fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+#ifdef _WIN32
+        r.status = _pclose(pipe);
+#else
         const int raw = pclose(pipe);
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
         return r;
     }
 
