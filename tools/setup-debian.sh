@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libvorbis-dev libogg-dev libpng-dev libgl-dev libegl-dev libgles-dev
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core libgtest-dev
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -24,6 +24,9 @@ void main() {
     vec3 rgb = c.rgb + brightness_amount;
     // Contrast pivots on mid-grey: below 1 it softens, above 1 it hardens.
     rgb = (rgb - 0.5) * contrast_amount + 0.5;
+    // Softening lifts black to grey; the darkest tones keep their own value,
+    // so a fade to black ends black.
+    rgb = mix(c.rgb, rgb, smoothstep(0.0, 0.25, max(c.r, max(c.g, c.b))));
 
     // Only the far corners darken, by a few percent at most.
     vec2 uv = gl_FragCoord.xy / max(resolution, vec2(1.0));

@@ -8,6 +8,7 @@
 #include "core/obj_negro.h"
 #include "core/probes.h"
 #include "core/state.h"
+#include "runtime/checked.h"
 #include "runtime/game.h"
 
 namespace zv {
@@ -67,7 +68,13 @@ Field number_field(const std::string& name, T& ref) {
             [&ref](const std::string& v) {
                 double d;
                 if (!parse_number(v, d)) return false;
-                ref = static_cast<T>(d);
+                if constexpr (std::is_integral_v<T>) {
+                    const auto whole = rt::checked_integer<T>(d);
+                    if (!whole) return false;
+                    ref = *whole;
+                } else {
+                    ref = static_cast<T>(d);
+                }
                 return true;
             }};
 }

@@ -1,5 +1,6 @@
 #include "core/game_start.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/sounds.h"
@@ -46,15 +47,22 @@ void Game_Start() {
     g.puntaje = 0;
 
     rt::IniStore& ini = game.ini();
-    ini.open(kDataFile);
+    // A file that cannot be read in full, or holds lines but none of ours, is
+    // someone's data all the same: it is kept aside, not replaced by the defaults.
+    const rt::IniStore::Opened opened = ini.open(kDataFile);
+    if (opened == rt::IniStore::Opened::Unreadable ||
+        (opened == rt::IniStore::Opened::Read && ini.held_lines() && !ini.has_section(kDataSection)))
+        ini.set_aside();
     g.dificultad = ini.read_string(kDataSection, "dificultad", "INSANE");
-    g.gamemodes = ini.read_real(kDataSection, "gamemodes", 2);
-    g.calibration = ini.read_real(kDataSection, "calibration", 60);
-    // A calibration that is no number is kept as the file holds it.
-    g.calibration_unparsed.clear();
-    const std::string raw_cal = ini.read_string(kDataSection, "calibration", "");
-    if (!raw_cal.empty() && ini.read_real(kDataSection, "calibration", -1e300) == -1e300)
-        g.calibration_unparsed = raw_cal;
+    // A refused value, or one that is no number, plays as the default and is
+    // left in the file as found. NaN fails both range tests.
+    const double mode = ini.read_real(kDataSection, "gamemodes", 2);
+    g.gamemodes_refused = !gamemodes_readable(mode);
+    g.gamemodes = g.gamemodes_refused ? 2 : mode;
+    const bool has_cal = !ini.read_string(kDataSection, "calibration", "").empty();
+    const double cal = ini.read_real(kDataSection, "calibration", has_cal ? NAN : 60);
+    g.calibration_refused = !calibration_playable(cal);
+    g.calibration = g.calibration_refused ? 60 : cal;
     std::array<double, 41>* tables[] = {&g.pianorecord1, &g.pianorecord2, &g.pianorecord3};
     for (int t = 0; t < 3; ++t) {
         (*tables[t])[0] = 0;
@@ -65,11 +73,8 @@ void Game_Start() {
 
     ini.open(kDataFile);
     ini.write_string(kDataSection, "dificultad", g.dificultad);
-    ini.write_real(kDataSection, "gamemodes", g.gamemodes);
-    if (g.calibration_unparsed.empty())
-        ini.write_real(kDataSection, "calibration", g.calibration);
-    else
-        ini.write_string(kDataSection, "calibration", g.calibration_unparsed);
+    if (!g.gamemodes_refused) ini.write_real(kDataSection, "gamemodes", g.gamemodes);
+    if (!g.calibration_refused) ini.write_real(kDataSection, "calibration", g.calibration);
     write_records(ini);
     ini.close();
 

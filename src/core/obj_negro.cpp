@@ -8,10 +8,9 @@
 namespace zv {
 
 namespace {
-constexpr double kTolerance = 1e-6;
 }
 
-bool near(double a, double b) { return std::fabs(a - b) < kTolerance; }
+bool near(double a, double b) { return std::fabs(a - b) < kGateTolerance; }
 
 double fader_alpha() {
     const obj_negro* f = rt::game().first<obj_negro>();

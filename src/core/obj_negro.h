@@ -16,6 +16,10 @@ public:
     int dark = 0;
 };
 
+// Well below the smallest change per step in play, and far above what sums
+// of 0.05 or of 1/15 leave over in their last digits.
+inline constexpr double kGateTolerance = 1e-6;
+
 // The fader's opacity, or 0 on a screen without one.
 double fader_alpha();
 // The gates, compared under a tolerance: sums of 0.05 drift in the last digits.

@@ -15,9 +15,13 @@ std::array<double, 41>* records_table(const std::string& dificultad) {
     return nullptr;
 }
 
+bool calibration_playable(double c) { return c >= kCalibrationMin && c <= kCalibrationMax; }
+
+bool gamemodes_readable(double m) { return m >= -kGameModeLimit && m <= kGameModeLimit; }
+
 double effective_calibration() {
     const double c = state().calibration;
-    return c > 0 ? c : 60.0;
+    return calibration_playable(c) ? c : 60.0;
 }
 
 }  // namespace zv

@@ -31,9 +31,10 @@ struct GameState {
     double hack = 0;
     double creador = 0;
     rt::Color colorxd = 255;
-    // "calibration" as "data.ini" held it when that was no number: kept so the
-    // write-back leaves the file as the player left it.
-    std::string calibration_unparsed;
+    // "data.ini" held a value that start-up refused: it plays at the default,
+    // and the write-back leaves the file as the player left it.
+    bool calibration_refused = false;
+    bool gamemodes_refused = false;
 };
 
 // The record of this run.
@@ -42,8 +43,20 @@ GameState& state();
 // The best-score table of a difficulty text, or null for any other text.
 std::array<double, 41>* records_table(const std::string& dificultad);
 
-// Seconds times calibration; a calibration that is no positive number plays
-// at the default rate rather than freezing or reversing the level.
+// The calibrations a level plays at. Below 15 a level waits more than 10 s
+// for its music and crawls; above 240 a shot moves 40 px per step at 900
+// steps per second, near the size of a note, and the line outruns the view's
+// reactivation band. Inside, every conversion to an integer stays defined.
+inline constexpr double kCalibrationMin = 15;
+inline constexpr double kCalibrationMax = 240;
+bool calibration_playable(double calibration);
+
+// Game modes beyond this are refused: the frame and record casts stay defined.
+inline constexpr double kGameModeLimit = 1e9;
+bool gamemodes_readable(double gamemodes);
+
+// Seconds times calibration; a calibration outside the playable range plays
+// at the default rate rather than freezing, reversing or overflowing.
 double effective_calibration();
 
 }  // namespace zv

@@ -29,8 +29,12 @@ void by_difficulty(F&& set, double easy, double hard, double insane) {
     if (d == "INSANE") set(insane);
 }
 
+// The regions start below the top band, where the pause icon (screen y 16 to
+// 84) and the life bar sit: a tap on the icon must fire no lane.
+constexpr double kTouchTop = 120;
+
 rt::Placement touch_region(int code, double easy, double hard, double insane) {
-    return rt::place<Touch_Tecla>(0, 0, std::nullopt, [=](Touch_Tecla& t) {
+    return rt::place<Touch_Tecla>(0, kTouchTop, std::nullopt, [=](Touch_Tecla& t) {
         t.vk_keys = {code};
         by_difficulty([&](double v) { t.x = v; }, easy, hard, insane);
         by_difficulty([&](double v) { t.xscale = v; }, 2.66, 2, 1.6);
@@ -70,9 +74,8 @@ rt::ScreenDef Niveles_screen() {
         touch_region(rt::key::S, 240, 180, 144),  // 2
         touch_region(rt::key::A, 0, 0, 0),        // 3
         touch_region(rt::key::K, 720, 540, 432),  // 4
-        // 5: the hit line starts at y 300, so a note of time t meets it t
-        // time units after the music starts.
-        rt::place<obj_linea>(360, 300, -1, [](obj_linea& l) { l.xd = 2; }),
+        // 5: started so that each note's best window is centred on its sound.
+        rt::place<obj_linea>(360, kHitLineStartY, -1, [](obj_linea& l) { l.xd = 2; }),
         pause_button(1),  // 6
         pause_button(2),  // 7
         pause_button(3),  // 8

@@ -7,11 +7,16 @@
 #include "core/game_start.h"
 #include "core/state.h"
 #include "core/text_outline.h"
+#include "level/niveles.h"
 
 namespace zv {
 
 namespace {
 constexpr double kBandMargin = 64;
+// The hit line's picture, where a note stands at the middle of its best window
+// (the line itself judges from the bottom edge), and the score's band below it.
+constexpr double kDrawnLineY = 1600 - kBestWindowAhead;
+constexpr double kScoreBandTop = 1500;
 bool on_level() { return rt::game().on_screen("Niveles"); }
 }  // namespace
 
@@ -54,6 +59,13 @@ void obj_linea::on_key_held(int code) {
     g.hack = g.hack == 1 ? 0 : 1;
 }
 
+void obj_linea::on_draw() {
+    // On the level the line's picture is the screen layer's, where a note
+    // stands at the middle of its best window; a second one in the world
+    // would trail it by a step's advance.
+    if (xd != 2 || !on_level()) Instance::on_draw();
+}
+
 void obj_linea::on_pre_draw() { rt::game().view(0).angle = on_level() ? 180 : 0; }
 
 void obj_linea::on_draw_screen() {
@@ -74,18 +86,21 @@ void obj_linea::on_draw_screen() {
             records();
             break;
         case 1:
-            own_sprite(x, y, 1.2, 1.2);
+            // As tall as the other banners make it, but no wider than the screen.
+            own_sprite(x, y, 1, 1.2);
             caption(360, 45, g.name_song, 0.9);
             break;
         case 2: {
+            // The score's band hides the lanes' ends, so its digits stand clear.
+            d.rectangle(0, kScoreBandTop, 720, 1600, rt::kBlack, 0.65, false);
             const double percent = max_hp != 0 ? g.progree / max_hp * 100 : 0;
             d.healthbar(0, 1520, 720, 1600, percent, rt::kBlack, 65280, 65280, false, false);
             drawn_bar_width = 720 * std::clamp(percent, 0.0, 100.0) / 100;
-            own_sprite(x, 1600, 1.2, -1.2);
+            own_sprite(x, kDrawnLineY, 1.2, -1.2);
             // Formatted again only when the score moves: this runs every step.
             if (g.puntaje != drawn_score_of) drawn_score = score_text(g.puntaje);
             drawn_score_of = g.puntaje;
-            caption(360, 1570, drawn_score, 1.05);
+            caption(360, 1560, drawn_score, 1.05);
             break;
         }
         case 3:
@@ -97,7 +112,7 @@ void obj_linea::on_draw_screen() {
             break;
         case 5:
             own_sprite(x, y, xscale, yscale);
-            caption(360, 1570, "Select Album to Play", 1.05);
+            caption(360, y, "Select Album to Play", 1.05);
             break;
         default:
             break;

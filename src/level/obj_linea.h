@@ -17,6 +17,7 @@ public:
     void on_create() override;
     void on_step() override;
     void on_key_held(int code) override;
+    void on_draw() override;
     void on_pre_draw() override;
     void on_draw_screen() override;
 

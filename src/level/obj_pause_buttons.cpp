@@ -5,7 +5,6 @@
 #include "core/state.h"
 #include "core/text_outline.h"
 #include "level/obj_linea.h"
-#include "level/obj_nota.h"
 #include "level/obj_ojo.h"
 #include "level/obj_pause.h"
 #include "level/obj_prueba_lvl.h"
@@ -61,8 +60,9 @@ void obj_pause_buttons::on_timer(int index) {
     const rt::SoundAsset* song = song_music();
     if (boton == 1) {
         g.negrito = 0;
-        if (game.exists<obj_nota>())
-            if (obj_linea* line = hit_line()) line->inactive = 0;
+        // Whether or not a note is active now: a line left standing in a gap
+        // would never bring the next notes into play. Its step does that.
+        if (obj_linea* line = hit_line()) line->inactive = 0;
         game.activate_all<obj_prueba_lvl>();
         if (song) game.audio().resume(*song);
     } else if (boton == 2) {

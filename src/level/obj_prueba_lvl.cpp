@@ -52,7 +52,9 @@ void obj_prueba_lvl::on_step() {
     const double df = state().delta_factor;
     for (int i = 0; i < 12 && alive(); ++i) {
         double& t = Alarm[static_cast<std::size_t>(i)];
-        if (t > 0) {
+        // A remainder in the last digits has run out: 2,250 steps of 1/15
+        // leave 3.4e-12 of 150, which would cost a step.
+        if (t > kGateTolerance) {
             // Never below 0, so a step long enough to overshoot -100 still
             // leaves the timer to run out on the next step.
             t = std::max(t - df, 0.0);

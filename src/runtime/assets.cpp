@@ -1,5 +1,7 @@
 #include "runtime/assets.h"
 
+#include "runtime/asset_check.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -36,10 +38,13 @@ bool AssetStore::load(const std::string& dir, std::string& error) {
     for (const auto& e : fs::directory_iterator(dir, ec))
         if (e.path().extension() == ".manifest") manifests.push_back(e.path());
     std::sort(manifests.begin(), manifests.end());
-    if (manifests.empty()) {
-        error = "no asset manifest in " + dir;
-        return false;
-    }
+    // Without one of these the game would start without sprites, text, sound or its shader.
+    for (const char* needed :
+         {"sprites.manifest", "font.manifest", "sounds.manifest", "shader.manifest"})
+        if (!file_present((fs::path(dir) / needed).string())) {
+            error = "missing asset manifest: " + (fs::path(dir) / needed).string();
+            return false;
+        }
     for (const auto& m : manifests) {
         std::ifstream in(m);
         std::string line;
@@ -107,6 +112,26 @@ bool AssetStore::load(const std::string& dir, std::string& error) {
             }
         }
     }
+    return true;
+}
+
+bool AssetStore::verify(std::string& error) const {
+    auto bad = [&](const std::string& file, const std::string& why) {
+        if (why.empty()) return false;
+        error = "damaged asset file: " + file + " " + why;
+        return true;
+    };
+    for (const auto& s : sprites_) {
+        const bool per_frame = s.file.find("%d") != std::string::npos;
+        for (int f = 0; f < (per_frame ? s.frames : 1); ++f)
+            if (bad(s.frame_file(f), check_png(s.frame_file(f), s.width, s.height))) return false;
+    }
+    for (const auto& s : sounds_)
+        if (bad(s.file, check_ogg(s.file, s.duration))) return false;
+    for (const auto& f : fonts_)
+        if (bad(f.file, check_font(f.file))) return false;
+    for (const auto& s : shaders_)
+        if (bad(s.file, check_shader_source(s.file))) return false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Asset manifest: every "*.manifest" file of the asset folder, one asset a line:
+// Asset manifests: every "*.manifest" file of the asset folder (sprites, font,
+// sounds and shader must be there), one asset a line:
 //   sprite NAME FILE FRAME_W FRAME_H XORIG YORIG FRAMES   (FILE may hold %d: one file per frame)
 //   sound  NAME FILE DURATION_SECONDS music|effect
 //   font   NAME FILE POINT_SIZE
@@ -45,6 +46,10 @@ public:
     // Loads every manifest in dir. Returns false with a message naming the
     // offending file when a manifest or a file it names is missing or malformed.
     bool load(const std::string& dir, std::string& error);
+    // Opens every listed file and checks that it is whole and undamaged (see
+    // asset_check.h). False with a message naming the first bad file. Shaders
+    // are compiled later, by the renderer.
+    bool verify(std::string& error) const;
 
     const Sprite* sprite(std::string_view name) const;
     const SoundAsset* sound(std::string_view name) const;
@@ -55,6 +60,7 @@ public:
     const FontAsset* default_font() const { return fonts_.empty() ? nullptr : &fonts_.front(); }
     const std::vector<Sprite>& sprites() const { return sprites_; }
     const std::vector<SoundAsset>& sounds() const { return sounds_; }
+    const std::vector<ShaderAsset>& shaders() const { return shaders_; }
     const std::string& dir() const { return dir_; }
 
 private:

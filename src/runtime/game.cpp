@@ -218,6 +218,7 @@ void Game::leave_screen() {
 
 void Game::enter_screen(std::size_t index) {
     if (started_) leave_screen();
+    services_.screen_changed();
     started_ = true;
     current_ = index;
     steps_ = 0;
@@ -385,6 +386,7 @@ void Game::step(double dt, bool rasterise) {
     time_ += dt;
     ++steps_;
     input_.latch();
+    audio_.begin_step();
     audio_.update(dt);
 
     run_phase(kOnBeginStep, [](Instance& i) { i.on_begin_step(); });

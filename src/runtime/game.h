@@ -31,6 +31,7 @@
 #include "runtime/random.h"
 #include "runtime/renderer.h"
 #include "runtime/services.h"
+#include "runtime/step_audio.h"
 
 namespace rt {
 
@@ -176,7 +177,7 @@ private:
 
     Renderer& renderer_;
     NullRenderer null_renderer_;
-    Audio& audio_;
+    StepAudio audio_;
     Services& services_;
     const AssetStore& assets_;
     IniStore& ini_;

@@ -2,14 +2,19 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <process.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,8 +24,99 @@ namespace rt {
 
 namespace {
 
-// A settings file never needs more; anything past this is ignored.
-constexpr std::size_t kMaxFileBytes = 4 << 20;
+namespace fs = std::filesystem;
+
+// Far more than any settings file holds; a bigger file is not ours to read.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
+
+enum class Read { Ok, Missing, Failed };
+
+// The whole file, or Failed when it is no regular file, too big, or short.
+Read read_whole(const fs::path& path, std::string& out) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found) return Read::Missing;
+    if (ec || st.type() != fs::file_type::regular) return Read::Failed;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Read::Failed;
+    // The size of what was opened: a writer renames a new file over the name,
+    // never changes the one open here.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes) return Read::Failed;
+    in.seekg(0, std::ios::beg);
+    out.assign(static_cast<std::size_t>(size), '\0');
+    in.read(out.data(), size);
+    return in.gcount() == size ? Read::Ok : Read::Failed;
+}
+
+void put_utf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-16 with its byte-order mark, as some editors save, to UTF-8. False for
+// an odd length or a broken surrogate pair.
+bool utf16_to_utf8(const std::string& in, bool big_endian, std::string& out) {
+    if (in.size() % 2) return false;
+    auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(in[i]), b = static_cast<unsigned char>(in[i + 1]);
+        return big_endian ? (a << 8 | b) : (b << 8 | a);
+    };
+    out.clear();
+    for (std::size_t i = 2; i < in.size(); i += 2) {
+        unsigned cp = static_cast<unsigned>(unit(i));
+        if (cp >= 0xD800 && cp < 0xDC00) {
+            if (i + 3 >= in.size()) return false;
+            const unsigned lo = static_cast<unsigned>(unit(i + 2));
+            if (lo < 0xDC00 || lo >= 0xE000) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+            i += 2;
+        } else if (cp >= 0xDC00 && cp < 0xE000) {
+            return false;
+        }
+        put_utf8(out, cp);
+    }
+    return true;
+}
+
+// The file's bytes as UTF-8 text; false when they are not text.
+bool decode_text(const std::string& bytes, std::string& text) {
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
+        if (!utf16_to_utf8(bytes, false, text)) return false;
+    } else if (bytes.compare(0, 2, "\xFE\xFF") == 0) {
+        if (!utf16_to_utf8(bytes, true, text)) return false;
+    } else {
+        text = bytes;
+    }
+    return text.find('\0') == std::string::npos;
+}
+
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &now);
+#else
+    localtime_r(&now, &tm);
+#endif
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return buf;
+}
 
 std::string trim(const std::string& s) {
     std::size_t b = 0, e = s.size();
@@ -49,17 +145,48 @@ bool safe_name(const std::string& n) {
            n.find('\\') == std::string::npos && n.find('\0') == std::string::npos;
 }
 
-// Writes the whole text and waits until it is on the disk.
-bool write_synced(const std::filesystem::path& path, const std::string& text) {
+// Creates a temporary file of this write's own beside `target`: never one
+// that exists, so two writers never share one. Returns -1 on failure.
+int create_temporary(const fs::path& target, fs::path& tmp, unsigned& counter) {
 #ifdef _WIN32
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
-                    std::fflush(f) == 0 && _commit(_fileno(f)) == 0;
-    return std::fclose(f) == 0 && ok;
+    const int pid = _getpid();
 #else
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int pid = static_cast<int>(::getpid());
+#endif
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = target;
+        tmp += ".tmp-" + std::to_string(pid) + "-" + std::to_string(counter++);
+#ifdef _WIN32
+        const int fd = _wopen(tmp.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                              _S_IREAD | _S_IWRITE);
+#else
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+#endif
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    tmp.clear();  // whatever has that name is not this write's
+    return -1;
+}
+
+// Writes the whole text to a new temporary file and waits until it is on the disk.
+bool write_synced(const fs::path& target, const std::string& text, fs::path& tmp,
+                  unsigned& counter) {
+    const int fd = create_temporary(target, tmp, counter);
     if (fd < 0) return false;
+#ifdef _WIN32
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const int n = _write(fd, text.data() + done, static_cast<unsigned>(text.size() - done));
+        if (n <= 0) {
+            _close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = _commit(fd) == 0;
+    return _close(fd) == 0 && synced;
+#else
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -84,6 +211,7 @@ std::string IniStore::format_real(double v) {
 
 void IniStore::parse(const std::string& text) {
     sections_.clear();
+    held_lines_ = false;
     std::size_t pos = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
     Section* cur = nullptr;
@@ -93,6 +221,7 @@ void IniStore::parse(const std::string& text) {
         const std::string line = trim(text.substr(pos, nl - pos));
         pos = nl + 1;
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        held_lines_ = true;
         if (line.front() == '[') {
             const auto close = line.find(']');
             if (close == std::string::npos) continue;
@@ -107,7 +236,12 @@ void IniStore::parse(const std::string& text) {
             continue;
         }
         const auto eq = line.find('=');
-        if (eq == std::string::npos || !cur) continue;  // garbage, or a key outside any section
+        if (eq == std::string::npos) continue;  // garbage
+        if (!cur) {
+            // Keys before any section: unreachable by the game, but kept.
+            sections_.insert(sections_.begin(), Section{"", {}});
+            cur = &sections_.front();
+        }
         const std::string key = trim(line.substr(0, eq));
         if (key.empty()) continue;
         bool seen = false;
@@ -121,32 +255,79 @@ void IniStore::parse(const std::string& text) {
 
 std::string IniStore::serialise() const {
     std::ostringstream out;
-    for (const auto& s : sections_) {
-        out << '[' << s.name << "]\n";
+    auto entries = [&](const Section& s) {
         for (const auto& e : s.entries) {
             // A bare value that would read back differently keeps quotes.
             const bool quote = e.quoted || e.value != trim(e.value) || is_quoted(e.value);
             out << e.key << '=' << (quote ? "\"" + e.value + "\"" : e.value) << '\n';
         }
+    };
+    // The section without a name holds the keys before any header.
+    for (const auto& s : sections_)
+        if (s.name.empty() && !s.entries.empty()) entries(s), out << '\n';
+    for (const auto& s : sections_) {
+        if (s.name.empty()) continue;
+        out << '[' << s.name << "]\n";
+        entries(s);
         out << '\n';
     }
     return out.str();
 }
 
-void IniStore::open(const std::string& name) {
+IniStore::Opened IniStore::open(const std::string& name) {
     if (open_) close();
     name_ = name;
     valid_name_ = safe_name(name);
     sections_.clear();
+    held_lines_ = false;
     open_ = true;
     dirty_ = false;
-    if (!valid_name_) return;
-    std::ifstream in(std::filesystem::path(dir_) / name, std::ios::binary);
-    if (!in) return;
-    std::string text(kMaxFileBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    parse(text);
+    writable_ = false;
+    if (!valid_name_ || dir_.empty()) return Opened::Missing;
+    std::string bytes, text;
+    switch (read_whole(fs::path(dir_) / name, bytes)) {
+        case Read::Missing:
+            writable_ = true;
+            return Opened::Missing;
+        case Read::Ok:
+            if (!decode_text(bytes, text)) break;
+            parse(text);
+            writable_ = true;
+            return Opened::Read;
+        case Read::Failed:
+            break;
+    }
+    return Opened::Unreadable;
+}
+
+bool IniStore::set_aside() {
+    sections_.clear();
+    held_lines_ = false;
+    dirty_ = false;
+    if (!open_ || !valid_name_ || dir_.empty()) return false;
+    const fs::path from = fs::path(dir_) / name_;
+    const std::string stem = name_ + ".unreadable-" + today();
+    std::error_code ec;
+    for (int n = 1; n < 100; ++n) {
+        const fs::path to = fs::path(dir_) / (n == 1 ? stem : stem + "-" + std::to_string(n));
+        if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) continue;
+        fs::rename(from, to, ec);
+        if (ec) break;
+        std::fprintf(stderr, "zorvane: %s could not be read; kept as %s\n", from.string().c_str(),
+                     to.filename().string().c_str());
+        writable_ = true;
+        return true;
+    }
+    std::fprintf(stderr, "zorvane: %s could not be read nor moved aside; it will not be written\n",
+                 from.string().c_str());
+    writable_ = false;
+    return false;
+}
+
+bool IniStore::has_section(const std::string& section) const {
+    for (const auto& s : sections_)
+        if (s.name == section) return true;
+    return false;
 }
 
 const IniStore::Entry* IniStore::find(const std::string& section, const std::string& key) const {
@@ -214,14 +395,13 @@ bool IniStore::close() {
     open_ = false;
     if (!dirty_) return true;
     dirty_ = false;
-    if (!valid_name_) return false;
-    namespace fs = std::filesystem;
+    if (!valid_name_ || !writable_) return false;
     std::error_code ec;
     fs::create_directories(dir_, ec);
     const fs::path target = fs::path(dir_) / name_;
-    const fs::path tmp = fs::path(dir_) / (name_ + ".tmp");
-    if (!write_synced(tmp, serialise())) {
-        fs::remove(tmp, ec);
+    fs::path tmp;
+    if (!write_synced(target, serialise(), tmp, temp_serial_)) {
+        if (!tmp.empty()) fs::remove(tmp, ec);
         return false;
     }
     fs::rename(tmp, target, ec);

@@ -40,8 +40,10 @@ void Instance::set_speed_direction(double speed, double direction_deg) {
 
 int Instance::frame_index() const {
     if (!sprite || sprite->frames <= 1) return 0;
+    // Wrapped as a real first: a frame beyond the int range would overflow the cast.
+    if (!std::isfinite(frame)) return 0;
     const int n = sprite->frames;
-    int f = static_cast<int>(std::floor(frame)) % n;
+    const int f = static_cast<int>(std::fmod(std::floor(frame), n));
     return f < 0 ? f + n : f;
 }
 

@@ -21,6 +21,9 @@ public:
     virtual void ad_show() = 0;
     // The system's default pointer, no cursor image of the game's own.
     virtual void set_default_cursor() = 0;
+    // A screen was entered (or restarted): a dialog left open belongs to the
+    // screen that asked for it.
+    virtual void screen_changed() {}
 };
 
 }  // namespace rt

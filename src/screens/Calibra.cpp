@@ -19,7 +19,7 @@ std::optional<double> parse_calibration(const std::string& text) {
     char* end = nullptr;
     const double v = std::strtod(begin, &end);
     if (end == begin || *end != '\0') return std::nullopt;
-    if (!std::isfinite(v) || v <= 0) return std::nullopt;
+    if (!calibration_playable(v)) return std::nullopt;
     return v;
 }
 
@@ -63,7 +63,7 @@ void Calibra::on_dialog_reply(int id, bool ok, const std::string& text) {
     if (!value) return;
     GameState& g = state();
     g.calibration = *value;
-    g.calibration_unparsed.clear();
+    g.calibration_refused = false;
     rt::IniStore& ini = rt::game().ini();
     ini.open(kDataFile);
     ini.write_real(kDataSection, "calibration", g.calibration);

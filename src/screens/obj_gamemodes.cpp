@@ -14,7 +14,9 @@ void obj_gamemodes::on_create() {
     frame_speed = 0;
 }
 
-void obj_gamemodes::on_step() { press_step_showing(state().gamemodes - 1); }
+// Only mode 2 keeps best scores; any other value plays as mode 1 does and
+// shows its face, rather than wrapping round the two frames.
+void obj_gamemodes::on_step() { press_step_showing(state().gamemodes == 2 ? 1 : 0); }
 
 void obj_gamemodes::accepted_release() { alarm[0] = 1; }
 

@@ -1,5 +1,6 @@
 #include "screens/obj_logo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -80,9 +81,15 @@ void obj_logo::on_key_released(int code) {
 void obj_logo::on_draw_screen() {
     if (depth <= 1) return;
     // This state is left in force: the title texts drawn after it use it.
-    rt::Draw& d = rt::game().draw();
+    rt::Game& game = rt::game();
+    rt::Draw& d = game.draw();
     set_caption_style();
-    d.set_alpha(alpha);
+    // The texts go dark with the fade to black, so its last frame is black.
+    double faded = 0;
+    game.each<obj_logo>([&](obj_logo& l) {
+        if (l.is_black_fade()) faded = std::max(faded, l.Instance::alpha);
+    });
+    d.set_alpha(alpha * (1 - std::min(faded, 1.0)));
     if (paso == 0) {
         if (alpha > 0.5)
             alpha = hundredths(alpha - 0.01);

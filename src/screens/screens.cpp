@@ -35,7 +35,8 @@ constexpr int kDepthButton = 0;
 // "Select Album to Play" banner. Their texts are drawn at these heights.
 constexpr double kTopBannerY = 45;
 constexpr double kDifficultyBannerY = 165;
-constexpr double kBottomBannerY = 1570;
+// High enough that the descenders of "Select Album to Play" stay on screen.
+constexpr double kBottomBannerY = 1530;
 
 rt::Placement link_button(double x, double y, int frame, const char* url) {
     return rt::place<obj_button>(x, y, kDepthButton, [frame, url](obj_button& b) {
@@ -86,6 +87,10 @@ rt::ScreenDef rm_Albunes_screen() {
     d.name = "rm_Albunes";
     d.rate = 60;
     d.placements = {
+        // Before the arrows: it starts the menu music and zeroes the gain in
+        // the same step, before they apply it; after them, the music would
+        // sound for a step at the gain the last screen left.
+        rt::place<obj_negro>(0, 0),
         rt::place<obj_portadas_2>(360, 580, kDepthCover,
                                   [](obj_portadas_2& c) {
                                       c.buton = 4;
@@ -99,7 +104,6 @@ rt::ScreenDef rm_Albunes_screen() {
         arrow(530, 960, obj_flecha::kNextFrame),
         link_button(585, 1240, 5, ZORVANE_LINK_SOCIAL_2),
         arrow(190, 960, obj_flecha::kPreviousFrame),
-        rt::place<obj_negro>(0, 0),
     };
     d.setup = [] {
         state().negrito = 0;
@@ -116,6 +120,7 @@ rt::ScreenDef rm_menu_screen() {
     constexpr double kRowY = 890;        // arrows and the difficulty button
     constexpr double kSettingsY = 1175;  // game mode and calibration
     constexpr double kLinksY = 1390;     // back and links
+    constexpr double kBracketLeft = 80, kBracketReach = 290;
     d.placements = {
         rt::place<obj_portadas>(360, kCoverY, kDepthCover,
                                 [](obj_portadas& c) {
@@ -144,12 +149,13 @@ rt::ScreenDef rm_menu_screen() {
                                        [](obj_deco_gamemode_2& o) { o.xscale = o.yscale = 0.7; }),
         rt::place<obj_gamemodes>(260, kSettingsY, kDepthButton),
         rt::place<Calibra>(495, kSettingsY, kDepthButton),
-        rt::place<obj_esquina>(100, kCoverY - 280, kDepthDecoration),
-        rt::place<obj_esquina>(620, kCoverY - 280, kDepthDecoration,
+        // Clear of the cover at its largest (1.03 while pressed).
+        rt::place<obj_esquina>(kBracketLeft, kCoverY - kBracketReach, kDepthDecoration),
+        rt::place<obj_esquina>(720 - kBracketLeft, kCoverY - kBracketReach, kDepthDecoration,
                                [](obj_esquina& e) { e.xscale = -1; }),
-        rt::place<obj_esquina>(100, kCoverY + 280, kDepthDecoration,
+        rt::place<obj_esquina>(kBracketLeft, kCoverY + kBracketReach, kDepthDecoration,
                                [](obj_esquina& e) { e.yscale = -1; }),
-        rt::place<obj_esquina>(620, kCoverY + 280, kDepthDecoration,
+        rt::place<obj_esquina>(720 - kBracketLeft, kCoverY + kBracketReach, kDepthDecoration,
                                [](obj_esquina& e) { e.xscale = e.yscale = -1; }),
         rt::place<obj_negro>(0, 0),
     };

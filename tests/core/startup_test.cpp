@@ -80,6 +80,34 @@ TEST(GameStart, ValuesTheGameNeverWritesAreKeptAsFound) {
     EXPECT_NE(text.find("dificultad=\"NIGHTMARE\""), std::string::npos);
 }
 
+// A value that no level could play, or that would overflow a conversion, is
+// refused: it plays as the default and the file keeps it as the player wrote it.
+TEST(GameStart, RefusedSettingsPlayAsTheDefaultAndStayInTheFile) {
+    struct Case {
+        const char* line;
+        double calibration, gamemodes;
+    };
+    const Case cases[] = {
+        {"calibration=0.001", 60, 2},     {"calibration=1e19", 60, 2},
+        {"calibration=-60", 60, 2},       {"calibration=\"fast\"", 60, 2},
+        {"calibration=14.9", 60, 2},      {"calibration=240.1", 60, 2},
+        {"calibration=15.000000", 15, 2}, {"calibration=240.000000", 240, 2},
+        {"gamemodes=1e20", 60, 2},        {"gamemodes=-1e20", 60, 2},
+        {"gamemodes=3.000000", 60, 3},
+    };
+    for (const Case& c : cases) {
+        zvtest::Harness h;
+        {
+            std::ofstream f(h.save_path("data.ini"));
+            f << "[Niveles]\n" << c.line << "\n";
+        }
+        h.enter("rm_valores");
+        EXPECT_EQ(zv::effective_calibration(), c.calibration) << c.line;
+        EXPECT_EQ(h.state().gamemodes, c.gamemodes) << c.line;
+        EXPECT_NE(h.read_save("data.ini").find(c.line), std::string::npos) << c.line;
+    }
+}
+
 TEST(GameStart, AdvertServiceStartsOnAndroidOnly) {
     zvtest::Harness h;
     h.p.services.set_os(rt::OsKind::Android);

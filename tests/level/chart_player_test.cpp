@@ -10,19 +10,26 @@ namespace {
 
 using zvtest::Level;
 
-TEST(ChartPlayer, TimelineAtSixtyStepsPerSecond) {
-    Level lv;
-    lv.h.game().set_rate(60);  // delta_factor 1 at calibration 60
-    lv.h.step();
-    EXPECT_EQ(lv.count_notes(), 0) << "step 1";
-    lv.h.step();
-    EXPECT_EQ(lv.player()->fpn, 1) << "the first entry is laid out on step 2";
-    lv.h.step(148);
-    EXPECT_FALSE(lv.playing()) << "step 150";
-    EXPECT_EQ(lv.player()->fpn, 149);
-    lv.h.step();
-    EXPECT_TRUE(lv.playing()) << "the music starts on step 151";
-    EXPECT_EQ(lv.sounds_started("mus_3"), 1);
+// The own timers run out on the step in which they reach 0, give or take the
+// last digits that 2,250 sums of 1/15 leave over.
+TEST(ChartPlayer, TimelineAtEachRate) {
+    struct Case {
+        double rate;
+        int first_entry_step, music_step;
+    };
+    for (const Case c : {Case{60, 2, 151}, Case{900, 16, 2251}}) {
+        Level lv;
+        lv.h.game().set_rate(c.rate);
+        lv.h.step(c.first_entry_step - 1);
+        EXPECT_EQ(lv.player()->fpn, 0) << c.rate;
+        lv.h.step();
+        EXPECT_EQ(lv.player()->fpn, 1) << c.rate << ": the first entry's step";
+        lv.h.step(c.music_step - c.first_entry_step - 1);
+        EXPECT_FALSE(lv.playing()) << c.rate << ": the step before the music";
+        lv.h.step();
+        EXPECT_TRUE(lv.playing()) << c.rate << ": the music's step";
+        EXPECT_EQ(lv.sounds_started("mus_3"), 1);
+    }
 }
 
 TEST(ChartPlayer, LaysOutOneEntryPerStepAndStopsAtTheMarker) {

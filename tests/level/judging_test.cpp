@@ -67,7 +67,7 @@ TEST(Judging, FailComesBeforeTheHitsLifeAndStopsTheJudging) {
     EXPECT_EQ(lv.player(), nullptr);
     EXPECT_EQ(lv.h.game().count_active(rt::type_id<zv::obj_sms>()), 0u);
     EXPECT_EQ(lv.h.game().count_active(rt::type_id<zv::obj_sms_2>()), 0u);
-    EXPECT_EQ(lv.sounds_started("snd_fail"), 2);
+    EXPECT_EQ(lv.sounds_started("snd_fail"), 1) << "one copy: two in phase would clip";
     EXPECT_EQ(g.negrito, 0.5);
 }
 
@@ -86,7 +86,7 @@ TEST(Judging, AfterTheFailureANoteHitInTheSameStepFindsNoHitLine) {
     const zv::obj_sms* sms = lv.h.game().first<zv::obj_sms>();
     ASSERT_NE(sms, nullptr);
     EXPECT_EQ(sms->frame_index(), 0);
-    EXPECT_EQ(lv.sounds_started("snd_fail"), 2) << "only the first note failed";
+    EXPECT_EQ(lv.sounds_started("snd_fail"), 1) << "only the first note failed";
 }
 
 TEST(Judging, MissLineCostsLifeAfterJudgingAndTheNextNoteFails) {
@@ -116,7 +116,7 @@ TEST(Judging, FailTwiceInOneStepRepeatsEverything) {
     lv.note_at(74, miss_y);
     lv.h.step();
     EXPECT_EQ(lv.h.state().progree, 2);
-    EXPECT_EQ(lv.sounds_started("snd_fail"), 4);
+    EXPECT_EQ(lv.sounds_started("snd_fail"), 2) << "stopped and started again, once each time";
 }
 
 TEST(Judging, ShotsPassThroughNotesWhileTheFaderIsNotClear) {

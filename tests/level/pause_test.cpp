@@ -73,9 +73,12 @@ TEST(Pause, NothingBeforeTheMusicOrWhileTheFaderIsNotClear) {
     EXPECT_EQ(opening.h.p.services.ad_loads, 0);
 }
 
-TEST(Pause, ResumeMovesTheLineOnlyWithAnActiveNote) {
+// Paused in a gap with no note active, the level still goes on: the line
+// moves again and brings the next notes into play.
+TEST(Pause, ResumeAlwaysMovesTheLineAgain) {
     for (bool with_note : {true, false}) {
         Playing lv;
+        ASSERT_EQ(lv.count_notes(), 0) << "level 1's first note is still far ahead";
         if (with_note) lv.note_at(360, lv.line().y + 600);
         lv.press_escape();
         lv.h.step();
@@ -86,8 +89,10 @@ TEST(Pause, ResumeMovesTheLineOnlyWithAnActiveNote) {
         EXPECT_NE(lv.player(), nullptr);
         EXPECT_FALSE(lv.h.p.audio.is_paused(*zv::song_music()));
         lv.h.step(5);
-        EXPECT_EQ(lv.line().inactive, with_note ? 0 : 1);
-        EXPECT_EQ(lv.line().y > y, with_note);
+        EXPECT_EQ(lv.line().inactive, 0) << with_note;
+        EXPECT_GT(lv.line().y, y) << with_note;
+        for (int i = 0; i < 9000 && lv.count_notes() == 0; ++i) lv.h.step();
+        EXPECT_GT(lv.count_notes(), 0) << with_note << ": notes come into play again";
     }
 }
 

@@ -56,7 +56,10 @@ TEST(IniStore, WritesSixDecimalsAndRoundTripsThroughTheFile) {
     ini.write_real("Niveles", "calibration", 60);
     ini.write_string("Niveles", "dificultad", "INSA\nNE");  // a newline cannot break the file
     ASSERT_TRUE(ini.close());
-    EXPECT_FALSE(std::filesystem::exists(dir + "/data.ini.tmp"));
+    // The temporary file of the write is gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator{}),
+              1);
     rt::IniStore again(dir);
     again.open("data.ini");
     EXPECT_EQ(again.read_string("Niveles", "calibration", ""), "60.000000");
@@ -65,20 +68,49 @@ TEST(IniStore, WritesSixDecimalsAndRoundTripsThroughTheFile) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(IniStore, AFailedWriteLeavesTheOldFile) {
+TEST(IniStore, KeysBeforeAnySectionAreWrittenBack) {
+    rt::IniStore ini;
+    ini.parse("a=1\n[Niveles]\nb=2\n");
+    rt::IniStore back;
+    back.parse(ini.serialise());
+    EXPECT_EQ(back.read_string("", "a", "<def>"), "1");
+    EXPECT_EQ(back.read_string("Niveles", "b", "<def>"), "2");
+}
+
+TEST(IniStore, WithoutASaveFolderNothingIsWritten) {
     const std::string dir = zvtest::make_temp_dir();
-    {
-        std::ofstream(dir + "/data.ini") << "[Niveles]\ngamemodes=1\n";
-    }
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(dir + "/data.ini.tmp");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    rt::IniStore ini("");
+    EXPECT_EQ(ini.open("data.ini"), rt::IniStore::Opened::Missing);
+    ini.write_real("Niveles", "gamemodes", 1);
+    EXPECT_FALSE(ini.close());
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(IniStore, AFileItCannotReadIsNeverWrittenOverUntilSetAside) {
+    const std::string dir = zvtest::make_temp_dir();
+    const std::string binary("[Niveles]\ngamemodes=1\n\0\x01", 24);
+    std::ofstream(dir + "/data.ini", std::ios::binary) << binary;
     rt::IniStore ini(dir);
-    ini.open("data.ini");
+    EXPECT_EQ(ini.open("data.ini"), rt::IniStore::Opened::Unreadable);
     ini.write_real("Niveles", "gamemodes", 2);
     EXPECT_FALSE(ini.close());
-    rt::IniStore again(dir);
-    again.open("data.ini");
-    EXPECT_DOUBLE_EQ(again.read_real("Niveles", "gamemodes", 0), 1);
+    std::ifstream in(dir + "/data.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), binary);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator{}),
+              1);
+
+    ini.open("data.ini");
+    EXPECT_TRUE(ini.set_aside());
+    ini.write_real("Niveles", "gamemodes", 2);
+    EXPECT_TRUE(ini.close());
+    EXPECT_EQ(ini.open("data.ini"), rt::IniStore::Opened::Read);
+    EXPECT_DOUBLE_EQ(ini.read_real("Niveles", "gamemodes", 0), 2);
+    ini.close();
     std::filesystem::remove_all(dir);
 }
 
@@ -108,13 +140,13 @@ TEST(IniStore, RandomBytesNeverCrashOrHang) {
         back.parse(ini.serialise());  // what we write we can read again
         EXPECT_EQ(back.serialise(), ini.serialise());
     }
-    // A huge file is read up to a bound, not whole.
+    // A big file is read whole, however far its section is.
     const std::string dir = zvtest::make_temp_dir();
     {
         std::ofstream big(dir + "/data.ini", std::ios::binary);
-        big << "[Niveles]\ngamemodes=1\n";
         const std::string junk(1 << 20, 'x');
         for (int i = 0; i < 20; ++i) big << junk;
+        big << "\n[Niveles]\ngamemodes=1\n";
     }
     rt::IniStore ini(dir);
     ini.open("data.ini");

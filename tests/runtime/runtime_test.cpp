@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "runtime/step_audio.h"
 #include "support/harness.h"
 
 namespace {
@@ -267,6 +268,25 @@ TEST_F(Runtime, TouchRegionsActAsKeysAndOldRegionsNeverAct) {
     in.latch();
     EXPECT_FALSE(in.pressed('A'));
     EXPECT_FALSE(in.pressed('S'));
+}
+
+// One sound starts at most once per step; a stop in between lets it start again.
+TEST_F(Runtime, ASoundIsNotStackedOnItselfWithinAStep) {
+    rt::SimulatedAudio backend;
+    rt::StepAudio audio(backend);
+    rt::SoundAsset a{"a", "", 5}, b{"b", "", 5};
+    audio.begin_step();
+    audio.play(a, false, 1);
+    audio.play(a, false, 1);
+    audio.play(b, false, 1);
+    EXPECT_EQ(backend.voices().size(), 2u) << "a once, b once";
+    audio.stop_all();
+    audio.play(a, false, 1);
+    audio.play(a, false, 1);
+    EXPECT_EQ(backend.voices().size(), 1u);
+    audio.begin_step();
+    audio.play(a, false, 1);
+    EXPECT_EQ(backend.voices().size(), 2u) << "a later step may overlap it";
 }
 
 TEST_F(Runtime, KeyDownAndUpBetweenTwoStepsIsStillSeen) {

@@ -26,10 +26,43 @@ TEST_F(AlbumSelection, EntryStopsSoundLoadsAnAdvertAndStartsTheMenuMusicFromSile
     EXPECT_EQ(zv::state().negrito, 0);
     h.step();
     EXPECT_EQ(h.p.audio.playing_names(), std::vector<std::string>{"snd_menus"});
-    EXPECT_EQ(zv::state().volumen, 0);
+    // Zeroed as the music starts, then two arrows each raise it by 0.005 per step.
+    EXPECT_NEAR(zv::state().volumen, 0.01, 1e-9);
     h.step(10);
-    // Two arrows each raise the gain by 0.005 per step.
-    EXPECT_NEAR(h.p.audio.master_gain(), 0.1, 1e-9);
+    EXPECT_NEAR(h.p.audio.master_gain(), 0.11, 1e-9);
+}
+
+// However it is reached, the menu music is never heard at the gain the last
+// screen left: it starts from silence.
+TEST(AlbumSelectionEntry, MenuMusicStartsFromSilenceFromTheTitleAndTheSongSelection) {
+    for (const char* from : {"rm_valores", "rm_menu"}) {
+        zvtest::Harness h;
+        if (std::string(from) == "rm_valores") {
+            h.start();
+            h.step(200);  // the logo has faded the gain in
+            h.key_down(rt::key::Enter);
+            h.step();
+            h.key_up(rt::key::Enter);
+        } else {
+            menutest::enter_clear(h, "rm_menu");
+            h.step(200);  // the preview at full gain
+            menutest::tap(h, 130, 1390);  // back
+        }
+        ASSERT_GT(h.p.audio.master_gain(), 0.5) << from;
+        for (int i = 0; i < 200 && !h.game().on_screen("rm_Albunes"); ++i) h.step();
+        ASSERT_TRUE(h.game().on_screen("rm_Albunes")) << from;
+        // Two arrows raise the gain by 0.005 each per step.
+        int heard = 0;
+        for (int i = 0; i < 5; ++i) {
+            h.step();
+            if (h.p.audio.is_playing(*h.game().sound("snd_menus"))) {
+                ++heard;
+                EXPECT_NEAR(h.p.audio.master_gain(), 0.01 * (heard - 1), 0.0101)
+                    << from << " step " << i;
+            }
+        }
+        EXPECT_GT(heard, 0) << from;
+    }
 }
 
 TEST_F(AlbumSelection, CoverIgnoresReleasesUntilTheFaderHasCleared) {
@@ -124,7 +157,9 @@ TEST_F(AlbumSelection, ArrowFadeOutLowersTheGainWhileTheFaderTurnsBlack) {
     EXPECT_EQ(zv::state().Albun, 2);  // the second release was refused
 }
 
-TEST_F(AlbumSelection, BothPointerButtonsInOneStepPlayTheSoundTwiceAndStepOnce) {
+// Both releases ask for the transition sound; one copy sounds, as two in
+// phase would only clip.
+TEST_F(AlbumSelection, BothPointerButtonsInOneStepPlayTheSoundOnceAndStepOnce) {
     menutest::enter_clear(h, "rm_Albunes");
     obj_flecha* next = menutest::with_frame<obj_flecha>(h, obj_flecha::kNextFrame);
     auto& in = h.game().input();
@@ -134,7 +169,7 @@ TEST_F(AlbumSelection, BothPointerButtonsInOneStepPlayTheSoundTwiceAndStepOnce) 
     }
     const std::size_t starts = h.p.audio.started().size();
     h.step();
-    EXPECT_EQ(h.p.audio.started().size(), starts + 2);
+    EXPECT_EQ(h.p.audio.started().size(), starts + 1);
     h.step(40);
     EXPECT_EQ(zv::state().Albun, 2);
 }

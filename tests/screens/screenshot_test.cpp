@@ -69,6 +69,69 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
+// Runs shots/NAME.sim with the real renderer; false when this build has none.
+bool shoot(const std::string& name, const fs::path& work, int& status, std::string& output) {
+    const fs::path script = kHere / "shots" / (name + ".sim");
+    const fs::path log = work / "sim.log";
+    fs::create_directories(work / "save");
+    const std::string cmd = "cd '" + work.string() +
+                            "' && '" ZORVANE_SIM_BIN "' --sdl --seed 1 --save-dir save '" +
+                            script.string() + "' > '" + log.string() + "' 2>&1";
+    status = std::system(cmd.c_str());
+    output = slurp(log);
+    return !(status != 0 && output.find("--sdl is not available") != std::string::npos);
+}
+
+// A fade to black ends black, through the brightness and contrast effect too,
+// so the next screen's black opening follows without a jump.
+TEST(Fade, TheTitlesLastFrameIsBlack) {
+    const fs::path work = zvtest::make_temp_dir();
+    int status = 0;
+    std::string output;
+    if (!shoot("title_faded", work, status, output)) GTEST_SKIP() << "no real renderer";
+    ASSERT_EQ(status, 0) << output;
+    Picture got;
+    ASSERT_TRUE(load_png(work / "title_faded.png", got));
+    int brightest = 0;
+    for (std::size_t p = 0; p < got.rgba.size(); p += 4)
+        for (int c = 0; c < 3; ++c) brightest = std::max<int>(brightest, got.rgba[p + c]);
+    EXPECT_LE(brightest, 3);
+    fs::remove_all(work);
+}
+
+// Texts and banners stay inside the screen: nothing bright touches the edges
+// where a caption would be cut or a banner run off.
+TEST(Layout, CaptionsAndBannersStayInsideTheScreen) {
+    struct Case {
+        const char* shot;
+        int x0, y0, x1, y1;  // a strip along an edge, inclusive
+        const char* what;
+    };
+    const Case cases[] = {
+        {"albums", 0, 1596, 719, 1599, "the bottom caption's descenders"},
+        {"albums", 0, 0, 1, 1599, "the banners at the left edge"},
+        {"albums", 718, 0, 719, 1599, "the banners at the right edge"},
+        {"songs", 0, 0, 1, 1599, "the banners at the left edge"},
+        {"songs", 718, 0, 719, 1599, "the banners at the right edge"},
+    };
+    for (const Case& c : cases) {
+        const fs::path work = zvtest::make_temp_dir();
+        int status = 0;
+        std::string output;
+        if (!shoot(c.shot, work, status, output)) GTEST_SKIP() << "no real renderer";
+        ASSERT_EQ(status, 0) << output;
+        Picture got;
+        ASSERT_TRUE(load_png(work / (std::string(c.shot) + ".png"), got));
+        int brightest = 0;
+        for (int y = c.y0; y <= c.y1; ++y)
+            for (int x = c.x0; x <= c.x1; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    brightest = std::max<int>(brightest, got.rgba[(y * got.width + x) * 4 + ch]);
+        EXPECT_LT(brightest, 64) << c.shot << ": " << c.what;
+        fs::remove_all(work);
+    }
+}
+
 class Screenshot : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Screenshot, MatchesItsReference) {
@@ -113,7 +176,8 @@ TEST_P(Screenshot, MatchesItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Screenshot,
-                         ::testing::Values("title", "albums", "songs", "paused", "complete"),
+                         ::testing::Values("title", "albums", "songs", "playing", "paused",
+                                           "complete"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

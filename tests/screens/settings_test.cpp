@@ -37,6 +37,17 @@ TEST_F(Settings, GameModeSwitchesOneStepAfterAReleaseAndIsSavedEachTime) {
     }
 }
 
+// Mode 2 keeps best scores and shows its own face; every other value plays
+// and shows as mode 1, without wrapping round the two frames.
+TEST_F(Settings, GameModeFaceFollowsWhatTheModeDoes) {
+    for (auto [mode_value, face] : {std::pair{1.0, 0}, {2.0, 1}, {3.0, 0}, {4.0, 0}, {0.0, 0},
+                                    {-1.0, 0}, {1e20, 0}}) {
+        zv::state().gamemodes = mode_value;
+        h.step();
+        EXPECT_EQ(mode()->frame_index(), face) << mode_value;
+    }
+}
+
 TEST_F(Settings, GameModeBothButtonsInOneStepSwitchOnce) {
     zv::state().gamemodes = 1;
     auto& in = h.game().input();
@@ -108,6 +119,12 @@ TEST_F(Settings, OnlyAConfirmedNumberAboveZeroFromTheLastDialogIsTaken) {
         {"zero", true, "0", false, false, 0},
         {"negative", true, "-60", false, false, 0},
         {"not finite", true, "inf", false, false, 0},
+        {"the slowest playable", true, "15", false, true, 15},
+        {"the fastest playable", true, "240", false, true, 240},
+        {"so slow the music waits 41 hours", true, "0.001", false, false, 0},
+        {"just below the range", true, "14.99", false, false, 0},
+        {"just above the range", true, "240.5", false, false, 0},
+        {"beyond any integer", true, "1e19", false, false, 0},
         {"an earlier dialog", true, "90", true, false, 0},
     };
     for (const auto& c : cases) {

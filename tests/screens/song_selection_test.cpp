@@ -3,6 +3,7 @@
 
 #include "core/state.h"
 #include "menu_support.h"
+#include "screens/obj_esquina.h"
 #include "screens/obj_flecha.h"
 #include "screens/obj_portadas.h"
 
@@ -39,6 +40,27 @@ TEST_F(SongSelection, EntryStopsSoundAndThePreviewStartsSilentFromARandomPoint) 
     EXPECT_TRUE(at >= 20 && at <= 70.1 && std::fmod(at, 10) < 0.1) << at;
     EXPECT_EQ(zv::state().volumen, 0);
     EXPECT_EQ(cover()->frame_index(), 1);
+}
+
+// Held down, the cover grows to its largest; it stays inside the corner
+// brackets' inner lines, which lie 30 px in from each bracket's corner.
+TEST_F(SongSelection, ThePressedCoverStaysInsideItsBrackets) {
+    menutest::enter_clear(h, "rm_menu");
+    auto& in = h.game().input();
+    in.pointer_down(rt::PointerButton::Primary, cover()->x, cover()->y);
+    double largest = 0;
+    for (int i = 0; i < 40; ++i) h.step(), largest = std::max(largest, cover()->xscale);
+    EXPECT_NEAR(largest, 1.03, 0.02);
+    const double reach = 232 * largest;  // the frame and its glow, from the centre
+    int brackets = 0;
+    h.game().each<zv::obj_esquina>([&](zv::obj_esquina& e) {
+        ++brackets;
+        const double inner_x = e.x + 30 * e.xscale, inner_y = e.y + 30 * e.yscale;
+        // Signed gaps: each bracket's inner line lies beyond the cover's edge.
+        EXPECT_GT(e.xscale * (cover()->x - reach * e.xscale - inner_x), 0) << e.x << "," << e.y;
+        EXPECT_GT(e.yscale * (cover()->y - reach * e.yscale - inner_y), 0) << e.x << "," << e.y;
+    });
+    EXPECT_EQ(brackets, 4);
 }
 
 TEST_F(SongSelection, ArrowsStepTheLevelInsideTheAlbumWithWrapAround) {

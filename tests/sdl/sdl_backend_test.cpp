@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/threaded_renderer.h"
 #include "runtime/game.h"
 #include "runtime/ini.h"
 
@@ -192,9 +193,10 @@ TEST_F(SdlBackend, DrawsSpritesTextAndShadedSurfaceIntoTheScreenshot) {
     expect_near(at(s, 340, 420), {138, 148, 158}, 3, "half opacity");
     expect_near(at(s, 500, 440), {255, 128, 0}, 2, "outline's left edge");
     expect_near(at(s, 550, 440), {20, 40, 60}, 1, "inside the outline");
-    // contrast 0.8 and brightness 0.02 lift black and soften white towards grey.
+    // contrast 0.8 and brightness 0.02 soften white towards grey; black stays
+    // black, so fades to black end black.
     expect_near(at(s, 310, 1350), {234, 234, 234}, 4, "white through the shader");
-    expect_near(at(s, 410, 1350), {30, 30, 30}, 4, "black through the shader");
+    expect_near(at(s, 410, 1350), {0, 0, 0}, 4, "black through the shader");
 
     int bright = 0, dark = 0;
     count(s, 160, 650, 560, 950, bright, dark);
@@ -253,11 +255,12 @@ TEST_F(SdlBackend, DiscardedSurfaceIsMissingAndCanBeMadeAgain) {
 
 TEST_F(SdlBackend, ClicksAndKeysReachTheGameExceptWhileTheDialogIsOpen) {
     rt::SimulatedAudio audio;
-    rt::SdlServices services(*renderer_, nullptr);
+    rt::ThreadedRenderer threaded(*window_, *renderer_);
+    rt::SdlServices services(threaded, nullptr);
     rt::AssetStore assets;
     rt::IniStore ini(dir_.string());
-    rt::Game game(*renderer_, audio, services, assets, ini);
-    rt::EventPump events(*window_, *renderer_, services);
+    rt::Game game(threaded, audio, services, assets, ini);
+    rt::EventPump events(*window_, threaded, services);
     game.add_screen({"test", 60, rt::kBlack, {rt::place<ReplyCatcher>(0, 0)}, nullptr});
     game.start();
     SDL_SetWindowSize(window_->handle(), 1600, 800);
@@ -312,6 +315,78 @@ TEST_F(SdlBackend, ClicksAndKeysReachTheGameExceptWhileTheDialogIsOpen) {
     EXPECT_EQ(catcher->id, id);
     EXPECT_TRUE(catcher->ok);
     EXPECT_EQ(catcher->text, "75");
+}
+
+// While the dialog is open it holds the pointer too: a click under it never
+// reaches the game. Its buttons answer it, and a change of screen cancels it.
+TEST_F(SdlBackend, TheDialogHoldsThePointerAndEndsByItsButtonsOrAChangeOfScreen) {
+    enum class End { Ok, Cancel, OkPressLeftOff, ScreenChange };
+    struct Case {
+        End end;
+        bool open_after, ok;
+        const char* text;
+    };
+    const Case cases[] = {
+        {End::Ok, false, true, "75"},
+        {End::Cancel, false, false, ""},
+        {End::OkPressLeftOff, true, false, "none"},  // pressed on OK, released off it
+        {End::ScreenChange, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        rt::SimulatedAudio audio;
+        rt::ThreadedRenderer threaded(*window_, *renderer_);
+        rt::SdlServices services(threaded, nullptr);
+        rt::AssetStore assets;
+        rt::IniStore ini(dir_.string());
+        rt::Game game(threaded, audio, services, assets, ini);
+        rt::EventPump events(*window_, threaded, services);
+        game.add_screen({"test", 60, rt::kBlack, {rt::place<ReplyCatcher>(0, 0)}, nullptr});
+        game.start();
+        // The window maps 1:1 onto the canvas.
+        SDL_SetWindowSize(window_->handle(), 720, 1600);
+        auto button = [&](Uint32 type, int x, int y) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            events.handle(e, game);
+        };
+        const int id = services.show_text_dialog("Calibration", "75");
+        button(SDL_MOUSEBUTTONDOWN, 360, 300);  // over the game, outside the dialog
+        button(SDL_MOUSEBUTTONUP, 360, 300);
+        game.input().latch();
+        EXPECT_FALSE(game.input().pointer_pressed(rt::PointerButton::Primary));
+        EXPECT_FALSE(game.input().pointer_released(rt::PointerButton::Primary));
+        EXPECT_TRUE(services.dialog_open());
+        switch (c.end) {
+            case End::Ok:
+                button(SDL_MOUSEBUTTONDOWN, 500, 970), button(SDL_MOUSEBUTTONUP, 500, 970);
+                break;
+            case End::Cancel:
+                button(SDL_MOUSEBUTTONDOWN, 220, 970), button(SDL_MOUSEBUTTONUP, 220, 970);
+                break;
+            case End::OkPressLeftOff:
+                button(SDL_MOUSEBUTTONDOWN, 500, 970), button(SDL_MOUSEBUTTONUP, 500, 1200);
+                break;
+            case End::ScreenChange:
+                game.restart_screen();
+                game.step(1.0 / 60, false);
+                break;
+        }
+        EXPECT_EQ(services.dialog_open(), c.open_after);
+        game.input().latch();
+        EXPECT_FALSE(game.input().pointer_pressed(rt::PointerButton::Primary));
+        ASSERT_TRUE(events.pump(game));
+        game.step(1.0 / 60, false);
+        const ReplyCatcher* catcher = game.first<ReplyCatcher>();
+        ASSERT_NE(catcher, nullptr);
+        if (!c.open_after) {
+            EXPECT_EQ(catcher->id, id);
+        }
+        EXPECT_EQ(catcher->ok, c.ok);
+        EXPECT_EQ(catcher->text, c.text);
+    }
 }
 
 TEST(GameKeyCode, MapsTheKeysTheGameKnows) {

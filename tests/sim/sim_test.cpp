@@ -17,12 +17,15 @@ struct Result {
     std::string out;
 };
 
-Result run_sim(const std::string& script) {
+// `script_arg` names the script on the command line; by default the file written.
+Result run_sim(const std::string& script, const std::string& seed = "3",
+               const std::string& script_arg = "") {
     const std::string dir = zvtest::make_temp_dir();
     const std::string path = dir + "/script.sim";
     std::ofstream(path) << script;
-    const std::string cmd = std::string("'") + ZORVANE_SIM_BIN + "' --seed 3 --save-dir '" + dir +
-                            "/save' '" + path + "' 2>&1";
+    const std::string cmd = std::string("'") + ZORVANE_SIM_BIN + "' --seed '" + seed +
+                            "' --save-dir '" + dir + "/save' '" +
+                            (script_arg.empty() ? path : script_arg) + "' 2>&1";
     Result r{0, ""};
     FILE* pipe = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;
@@ -56,6 +59,30 @@ TEST(Simulator, AWrongExpectExitsOneAndAScriptErrorTwoWithItsLine) {
 
     EXPECT_EQ(run_sim("run-until screen rm_menu max 5\n").status, 1);
     EXPECT_EQ(run_sim("set nivel \"nine\"\n").status, 2);
+}
+
+TEST(Simulator, NumbersThatDoNotFitTheirUseAreScriptErrorsWithTheirLine) {
+    for (const char* line :
+         {"step 1e300", "step nan", "step -1", "step 2.5", "run-until screen rm_menu max 1e300",
+          "key code:1e300", "key-down code:inf", "finger-down 1e300 10 10", "finger-up -1e19",
+          "chart 1e300", "set nivel 1e300", "set nivel nan", "pointer-down nan 3",
+          "dt inf"}) {
+        const Result r = run_sim(std::string("step\n") + line + "\nstep\n");
+        EXPECT_EQ(r.status, 2) << line << ": " << r.out;
+        EXPECT_NE(r.out.find("line 2"), std::string::npos) << line << ": " << r.out;
+    }
+}
+
+TEST(Simulator, RefusesWhatItCannotRun) {
+    const std::string dir = zvtest::make_temp_dir();
+    const Result folder = run_sim("", "3", dir);
+    EXPECT_EQ(folder.status, 2) << folder.out;
+    EXPECT_NE(folder.out.find("directory"), std::string::npos) << folder.out;
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(run_sim("step\n", "3", dir + "/none.sim").status, 2);
+    for (const char* seed : {"abc", "-1", "", "12x", "18446744073709551616"})
+        EXPECT_EQ(run_sim("step\n", seed).status, 2) << seed;
+    EXPECT_EQ(run_sim("step\n", "18446744073709551615").status, 0);
 }
 
 TEST(Simulator, PrintsAChartAsItsFunctionFillsIt) {

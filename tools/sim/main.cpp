@@ -1,5 +1,7 @@
-// zorvane-sim [--save-dir DIR] [--seed N] [--sdl] SCRIPT
-// Runs the real game on the headless backend with a virtual clock.
+// zorvane-sim [--save-dir DIR] [--seed N] [--sdl] [--real [--frame-cost MS] [--stall MS]] SCRIPT
+// Runs the real game on the headless backend with a virtual clock, or with
+// --real on the SDL backend and the real loop, on the wall clock.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,12 +16,14 @@
 #ifdef ZORVANE_SIM_SDL
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
+#include "real_time.h"
 #endif
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: zorvane-sim [--save-dir DIR] [--seed N] [--sdl] SCRIPT\n";
+    std::cerr << "usage: zorvane-sim [--save-dir DIR] [--seed N] [--sdl]"
+                 " [--real [--frame-cost MS] [--stall MS]] SCRIPT\n";
     return 2;
 }
 
@@ -30,19 +34,43 @@ std::string asset_dir(const char* argv0) {
     return ZORVANE_ASSET_DIR;
 }
 
+// Digits only: strtoull alone takes "-1" as 2^64-1 and "abc" as 0.
+bool parse_seed(const char* text, unsigned long long& seed) {
+    if (!*text) return false;
+    for (const char* c = text; *c; ++c)
+        if (*c < '0' || *c > '9') return false;
+    errno = 0;
+    seed = std::strtoull(text, nullptr, 10);
+    return errno != ERANGE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     zvsim::Options opt;
     const char* script_path = nullptr;
+    bool real = false;
+    double frame_cost_ms = 0, stall_ms = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--save-dir") && i + 1 < argc) {
             opt.save_dir = argv[++i];
         } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
             opt.seeded = true;
-            opt.seed = std::strtoull(argv[++i], nullptr, 10);
+            if (!parse_seed(argv[++i], opt.seed)) {
+                std::cerr << "--seed needs a whole number from 0 to 2^64-1, not " << argv[i] << "\n";
+                return 2;
+            }
         } else if (!std::strcmp(argv[i], "--sdl")) {
             opt.sdl = true;
+        } else if (!std::strcmp(argv[i], "--real")) {
+            real = true;
+        } else if ((!std::strcmp(argv[i], "--frame-cost") || !std::strcmp(argv[i], "--stall")) &&
+                   i + 1 < argc) {
+            char* end = nullptr;
+            const double ms = std::strtod(argv[i + 1], &end);
+            if (end == argv[i + 1] || *end || !(ms >= 0)) return usage();
+            (!std::strcmp(argv[i], "--stall") ? stall_ms : frame_cost_ms) = ms;
+            ++i;
         } else if (argv[i][0] == '-' && argv[i][1]) {
             return usage();
         } else if (!script_path) {
@@ -51,10 +79,15 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (!script_path) return usage();
+    if (!script_path || ((frame_cost_ms > 0 || stall_ms > 0) && !real)) return usage();
     std::ifstream file;
     std::istream* in = &std::cin;
     if (std::strcmp(script_path, "-") != 0) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(script_path, ec)) {
+            std::cerr << "cannot read " << script_path << ": it is a directory\n";
+            return 2;
+        }
         file.open(script_path);
         if (!file) {
             std::cerr << "cannot read " << script_path << "\n";
@@ -75,26 +108,43 @@ int main(int argc, char** argv) {
         rt::Renderer* shots = nullptr;
 #ifdef ZORVANE_SIM_SDL
         // Real GL drawing without a display: the offscreen driver unless told otherwise.
+        if (opt.sdl || real) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // On the wall clock: SDL's window, render thread, sound and events.
+        std::unique_ptr<zvsim::SdlRealTime> device;
         std::unique_ptr<rt::SdlWindow> window;
         std::unique_ptr<rt::SdlRenderer> gl;
-        if (opt.sdl) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (real) {
+            device = std::make_unique<zvsim::SdlRealTime>(frame_cost_ms / 1000, stall_ms / 1000);
+            shots = &device->renderer();
+        } else if (opt.sdl) {
             window = std::make_unique<rt::SdlWindow>();
             if (!window->ok()) throw std::runtime_error(window->error());
             gl = std::make_unique<rt::SdlRenderer>(*window);
             if (!gl->ok()) throw std::runtime_error(gl->error());
             shots = gl.get();
         }
+        rt::HeadlessPlatform platform(asset_dir(argv[0]), opt.save_dir, shots,
+                                      device ? &device->audio() : nullptr,
+                                      device ? &device->services() : nullptr);
+        if (device) device->attach(*platform.game);
 #else
-        if (opt.sdl) {
-            std::cerr << "--sdl is not available in this build\n";
+        if (opt.sdl || real) {
+            std::cerr << (real ? "--real" : "--sdl") << " is not available in this build\n";
             return 2;
         }
-#endif
         rt::HeadlessPlatform platform(asset_dir(argv[0]), opt.save_dir, shots);
+#endif
         if (opt.seeded) platform.game->random().fix_seed(opt.seed);
         zv::register_game(*platform.game);
-        status = zvsim::run_script(*in, platform, shots, std::cout, std::cerr);
+        zvsim::RealTime* real_time = nullptr;
+#ifdef ZORVANE_SIM_SDL
+        real_time = device.get();
+#endif
+        status = zvsim::run_script(*in, platform, shots, std::cout, std::cerr, real_time);
+#ifdef ZORVANE_SIM_SDL
+        // The last frame draws with the platform's assets: done before they go.
+        if (device) device->renderer().wait_idle();
+#endif
     } catch (const std::exception& e) {
         std::cerr << "zorvane-sim: " << e.what() << "\n";
         status = 2;

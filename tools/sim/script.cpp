@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "charts/charts.h"
 #include "core/catalogue.h"
 #include "core/probes.h"
+#include "runtime/checked.h"
 #include "runtime/game.h"
 
 namespace zvsim {
@@ -55,8 +57,16 @@ std::string unquote(const std::string& w) {
 double number(const std::string& w) {
     char* end = nullptr;
     const double d = std::strtod(w.c_str(), &end);
-    if (end == w.c_str() || *end) throw ScriptError{"not a number: " + w};
+    if (end == w.c_str() || *end || !std::isfinite(d)) throw ScriptError{"not a number: " + w};
     return d;
+}
+
+// A count, code or index: a whole number that fits T, at least `least`.
+template <class T>
+T whole(const std::string& w, T least = std::numeric_limits<T>::lowest()) {
+    const auto v = rt::checked_integer<T>(number(w));
+    if (!v || *v < least) throw ScriptError{"not a whole number in range: " + w};
+    return *v;
 }
 
 int key_code(const std::string& k) {
@@ -66,7 +76,7 @@ int key_code(const std::string& k) {
     };
     for (auto& [n, c] : named)
         if (k == n) return c;
-    if (k.rfind("code:", 0) == 0) return static_cast<int>(number(k.substr(5)));
+    if (k.rfind("code:", 0) == 0) return whole<int>(k.substr(5));
     if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0])))
         return std::toupper(static_cast<unsigned char>(k[0]));
     throw ScriptError{"unknown key: " + k};
@@ -83,8 +93,9 @@ bool json_equal(const std::string& a, const std::string& b) {
 
 class Runner {
 public:
-    Runner(rt::HeadlessPlatform& p, rt::Renderer* shots, std::ostream& out, std::ostream& err)
-        : p_(p), g_(*p.game), shots_(shots), out_(out), err_(err) {
+    Runner(rt::HeadlessPlatform& p, rt::Renderer* shots, std::ostream& out, std::ostream& err,
+           RealTime* real)
+        : p_(p), g_(*p.game), shots_(shots), out_(out), err_(err), real_(real) {
         zv::core_probes(probes_);
         zv::level_probes(probes_);
         zv::screens_probes(probes_);
@@ -102,6 +113,7 @@ public:
                 if (w.empty()) continue;
                 if (!command(w)) return 1;
             }
+            if (in.bad()) throw ScriptError{"cannot read the script"};
         } catch (const ScriptError& e) {
             err_ << "script error at line " << lineno << ": " << e.message << "\n";
             return 2;
@@ -110,8 +122,104 @@ public:
     }
 
 private:
+    struct Timed {
+        double at;  // game time
+        std::vector<std::string> command;
+    };
+
+    static bool is_input(const std::string& c) {
+        return c == "key" || c == "key-down" || c == "key-up" || c == "click" ||
+               c == "pointer-down" || c == "pointer-up" || c == "pointer-move" ||
+               c == "finger-down" || c == "finger-up";
+    }
+
+    // Game time when the current screen began.
+    double screen_start() const { return g_.time() - g_.step_count() / g_.rate(); }
+
+    void add_timed(double at, std::vector<std::string> command) {
+        auto it = timed_.begin();
+        while (it != timed_.end() && it->at <= at) ++it;
+        timed_.insert(it, {at, std::move(command)});
+    }
+
+    // Headless: the commands due within the coming step, into the game's input.
+    void deliver_timed(double step_end) {
+        while (!timed_.empty() && timed_.front().at <= step_end + 1e-9) {
+            const Timed t = timed_.front();
+            timed_.erase(timed_.begin());
+            command(t.command);
+        }
+    }
+
+    // Real time: the commands due by `now` go out as the platform's events. A
+    // key or a click comes back up one step after it went down, as headless.
+    void push_timed(double now) {
+        while (!timed_.empty() && real_->due_time_of(timed_.front().at) <= now) {
+            Timed t = timed_.front();
+            timed_.erase(timed_.begin());
+            std::string& c = t.command[0];
+            if (c == "key" || c == "click") {
+                const std::string up = c == "key" ? "key-up" : "pointer-up";
+                c = c == "key" ? "key-down" : "pointer-down";
+                std::vector<std::string> release = t.command;
+                release[0] = up;
+                add_timed(t.at + 1.0 / g_.rate(), std::move(release));
+            }
+            real_->push(input_event(t.command));
+        }
+    }
+
+    // Throws, at the script's line, for an input command that could not be sent.
+    static void check_input(std::vector<std::string> w) {
+        if (w[0] == "key") w[0] = "key-down";
+        if (w[0] == "click") w[0] = "pointer-down";
+        (void)input_event(w);
+    }
+
+    static InputEvent input_event(const std::vector<std::string>& w) {
+        using K = InputEvent::Kind;
+        const std::string& c = w[0];
+        auto need = [&](std::size_t n) {
+            if (w.size() < n + 1) throw ScriptError{c + " needs " + std::to_string(n) + " argument(s)"};
+        };
+        InputEvent e;
+        if (c == "key-down" || c == "key-up") {
+            need(1);
+            e.kind = c == "key-down" ? K::KeyDown : K::KeyUp;
+            e.code = key_code(w[1]);
+        } else if (c == "pointer-down" || c == "pointer-up" || c == "pointer-move") {
+            need(2);
+            e.kind = c == "pointer-down" ? K::PointerDown
+                     : c == "pointer-up" ? K::PointerUp
+                                         : K::PointerMove;
+            e.x = number(w[1]), e.y = number(w[2]);
+            e.secondary = w.size() > 3 && w[3] == "secondary";
+        } else if (c == "finger-down") {
+            need(3);
+            e.kind = K::FingerDown;
+            e.finger = static_cast<long>(number(w[1]));
+            e.x = number(w[2]), e.y = number(w[3]);
+        } else {
+            need(1);
+            e.kind = K::FingerUp;
+            e.finger = static_cast<long>(number(w[1]));
+        }
+        return e;
+    }
+
+    // Runs real steps until `done` says so; false when the game can go no further.
+    bool run_real(const std::function<bool()>& done) {
+        return real_->run(done, [this](double now) { push_timed(now); });
+    }
+
     void steps(long n) {
+        if (real_) {
+            long i = 0;
+            if (n > 0 && !g_.ended()) run_real([&] { return ++total_steps_, ++i >= n; });
+            return;
+        }
         for (long i = 0; i < n && !g_.ended(); ++i) {
+            deliver_timed(g_.time() + (dt_ > 0 ? dt_ : 1.0 / g_.rate()));
             g_.step(dt_ > 0 ? dt_ : 1.0 / g_.rate());
             ++total_steps_;
             for (int k : pending_key_up_) g_.input().key_up(k);
@@ -180,7 +288,19 @@ private:
         auto need = [&](std::size_t n) {
             if (w.size() < n + 1) throw ScriptError{c + " needs " + std::to_string(n) + " argument(s)"};
         };
-        if (c == "goto") {
+        if (real_ && is_input(c)) {
+            // Through the platform's events, at the next pump.
+            check_input(w);
+            add_timed(g_.time(), w);
+            return true;
+        }
+        if (c == "at") {
+            need(2);
+            const std::vector<std::string> input(w.begin() + 2, w.end());
+            if (!is_input(input[0])) throw ScriptError{"at takes an input command, not " + input[0]};
+            check_input(input);
+            add_timed(screen_start() + number(w[1]), input);
+        } else if (c == "goto") {
             need(1);
             try {
                 g_.start_at(w[1]);
@@ -196,15 +316,18 @@ private:
                 zv::Canciones();
             }
         } else if (c == "step") {
-            steps(w.size() > 1 ? static_cast<long>(number(w[1])) : 1);
+            steps(w.size() > 1 ? whole<long>(w[1], 0) : 1);
         } else if (c == "dt") {
             need(1);
+            if (real_) throw ScriptError{"dt has no place on the wall clock"};
             dt_ = w[1] == "auto" ? 0 : number(w[1]);
         } else if (c == "run-until") {
             if (w.size() != 5 || w[1] != "screen" || w[3] != "max")
                 throw ScriptError{"use run-until screen NAME max N"};
-            const long max = static_cast<long>(number(w[4]));
+            const long max = whole<long>(w[4], 0);
             long n = 0;
+            if (real_ && g_.screen_name() != w[2] && !g_.ended())
+                run_real([&] { return ++total_steps_, g_.screen_name() == w[2] || ++n >= max; });
             while (g_.screen_name() != w[2]) {
                 if (n++ >= max || g_.ended()) {
                     err_ << "run-until: screen " << w[2] << " not reached within " << max
@@ -239,10 +362,10 @@ private:
             g_.input().pointer_move(number(w[1]), number(w[2]));
         } else if (c == "finger-down") {
             need(3);
-            g_.input().finger_down(static_cast<long>(number(w[1])), number(w[2]), number(w[3]));
+            g_.input().finger_down(whole<long>(w[1]), number(w[2]), number(w[3]));
         } else if (c == "finger-up") {
             need(1);
-            g_.input().finger_up(static_cast<long>(number(w[1])));
+            g_.input().finger_up(whole<long>(w[1]));
         } else if (c == "os-pause") {
             need(1);
             p_.services.set_os_paused(w[1] == "on");
@@ -277,7 +400,7 @@ private:
         } else if (c == "chart") {
             need(1);
             zv::Chart chart;
-            const auto fn = zv::chart_function_for_level(static_cast<int>(number(w[1])));
+            const auto fn = zv::chart_function_for_level(whole<int>(w[1]));
             if (!fn) throw ScriptError{"no chart for level " + w[1]};
             fn(chart);
             std::string a = "[", n = "[";
@@ -302,6 +425,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     zv::Probes probes_;
+    RealTime* real_;
+    std::vector<Timed> timed_;
     double dt_ = 0;
     long total_steps_ = 0;
     std::vector<int> pending_key_up_;
@@ -311,8 +436,8 @@ private:
 }  // namespace
 
 int run_script(std::istream& script, rt::HeadlessPlatform& platform, rt::Renderer* screenshots,
-               std::ostream& out, std::ostream& err) {
-    Runner r(platform, screenshots, out, err);
+               std::ostream& out, std::ostream& err, RealTime* real) {
+    Runner r(platform, screenshots, out, err, real);
     return r.run(script);
 }
 

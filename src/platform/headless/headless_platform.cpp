@@ -5,11 +5,12 @@
 namespace rt {
 
 HeadlessPlatform::HeadlessPlatform(const std::string& asset_dir, const std::string& save_dir,
-                                   Renderer* draw_with)
+                                   Renderer* draw_with, Audio* play_with, Services* serve_with)
     : ini(save_dir) {
     std::string error;
     if (!assets.load(asset_dir, error)) throw std::runtime_error(error);
-    game = std::make_unique<Game>(draw_with ? *draw_with : renderer, audio, services, assets, ini);
+    game = std::make_unique<Game>(draw_with ? *draw_with : renderer, play_with ? *play_with : audio,
+                                  serve_with ? *serve_with : services, assets, ini);
 }
 
 void HeadlessPlatform::step(int n) {

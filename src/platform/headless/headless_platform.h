@@ -15,9 +15,12 @@ namespace rt {
 
 struct HeadlessPlatform {
     // Throws std::runtime_error naming the file when an asset is missing.
-    // `draw_with` replaces the recording renderer (the simulator's real-GL mode).
+    // `draw_with` replaces the recording renderer (the simulator's real-GL
+    // mode); `play_with` and `serve_with` the simulated sound and services
+    // (the simulator's real-time mode, on a device).
     HeadlessPlatform(const std::string& asset_dir, const std::string& save_dir,
-                     Renderer* draw_with = nullptr);
+                     Renderer* draw_with = nullptr, Audio* play_with = nullptr,
+                     Services* serve_with = nullptr);
 
     AssetStore assets;
     RecordingRenderer renderer;

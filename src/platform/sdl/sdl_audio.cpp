@@ -12,6 +12,7 @@ namespace rt {
 
 namespace {
 constexpr int kChannels = 32;
+constexpr int kBufferFrames = 1024;  // the mixer's buffer: the output latency
 
 int mixer_volume(double gain) {
     return static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME));
@@ -21,9 +22,45 @@ int mixer_volume(double gain) {
 SdlAudio::SdlAudio() {
     voices_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)));
     set_master_gain(1);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
+        frequency_ = frequency;
+        frame_bytes_ = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    }
+    latency_ = kBufferFrames / frequency_;
+    Mix_SetPostMix(&SdlAudio::post_mix, this);
+}
+
+void SDLCALL SdlAudio::post_mix(void* self, Uint8*, int len) {
+    auto& a = *static_cast<SdlAudio*>(self);
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    // The mixer holds the device lock here; these only read its flags.
+    const bool music = Mix_PlayingMusic() && !Mix_PausedMusic();
+    std::lock_guard lock(a.clock_mutex_);
+    MusicPosition& c = a.clock_;
+    if (music) c.position += len / a.frame_bytes_ / a.frequency_;
+    c.advancing = music;
+    c.taken_at = now;
+    ++c.callbacks;
+}
+
+void SdlAudio::new_epoch(double since) {
+    std::lock_guard lock(clock_mutex_);
+    ++clock_.epoch;
+    clock_.since = clock_.position = since;
+    clock_.callbacks = 0;
+    clock_.advancing = false;
+}
+
+MusicPosition SdlAudio::music_position() const {
+    std::lock_guard lock(clock_mutex_);
+    return clock_;
 }
 
 SdlAudio::~SdlAudio() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [file, c] : chunks_)
@@ -72,6 +109,9 @@ void SdlAudio::play(const SoundAsset& sound, bool loop, int priority) {
     if (sound.music) {
         Mix_Music* m = music_for(sound);
         if (!m) return;
+        // Halted first, so no callback counts the old music against the new.
+        Mix_HaltMusic();
+        new_epoch(0);
         if (Mix_PlayMusic(m, loop ? -1 : 1) == 0) music_name_ = sound.name;
         Mix_VolumeMusic(mixer_volume(gain_));
         return;
@@ -106,7 +146,10 @@ void SdlAudio::pause_all() {
 
 void SdlAudio::resume(const SoundAsset& sound) {
     if (sound.music) {
-        if (music_is(sound)) Mix_ResumeMusic();
+        if (music_is(sound) && Mix_PausedMusic()) {
+            new_epoch(music_position().position);
+            Mix_ResumeMusic();
+        }
         return;
     }
     for (int ch = 0; ch < static_cast<int>(voices_.size()); ++ch)
@@ -135,7 +178,12 @@ void SdlAudio::set_master_gain(double gain) {
 
 void SdlAudio::seek(const SoundAsset& sound, double seconds) {
     // Only streamed music can move; an OGG stream seeks to the exact second.
-    if (music_is(sound)) Mix_SetMusicPosition(std::max(0.0, seconds));
+    if (!music_is(sound)) return;
+    // Paused meanwhile, so no callback mixes the old place into the new count.
+    const bool paused = Mix_PausedMusic();
+    if (!paused) Mix_PauseMusic();
+    if (Mix_SetMusicPosition(std::max(0.0, seconds)) == 0) new_epoch(std::max(0.0, seconds));
+    if (!paused) Mix_ResumeMusic();
 }
 
 std::vector<std::string> SdlAudio::playing_names() const {
@@ -151,7 +199,7 @@ std::vector<std::string> SdlAudio::playing_names() const {
 std::unique_ptr<Audio> make_audio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferFrames) == 0)
             return std::make_unique<SdlAudio>();
         std::fprintf(stderr, "zorvane: no sound device (%s); playing silent\n", Mix_GetError());
         Mix_Quit();

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_events.h"
 
+#include <algorithm>
+
 #include "runtime/game.h"
 
 namespace rt {
@@ -31,6 +33,25 @@ bool EventPump::pump(Game& game) {
     while (SDL_PollEvent(&e)) handle(e, game);
     services_.deliver_replies(game);
     return !quit_;
+}
+
+void EventPump::collect(const std::function<double(Uint32)>& seconds_of, double now) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        // Kept in order: a stamp earlier than the one before it is taken as that one's.
+        double at = std::min(seconds_of(e.common.timestamp), now);
+        if (!queue_.empty()) at = std::max(at, queue_.back().at);
+        queue_.push_back({at, e});
+    }
+}
+
+void EventPump::deliver(double until, Game& game) {
+    while (!queue_.empty() && queue_.front().at <= until) {
+        const SDL_Event e = queue_.front().event;
+        queue_.pop_front();
+        handle(e, game);
+    }
+    services_.deliver_replies(game);
 }
 
 void EventPump::key(const SDL_Event& e, Game& game) {
@@ -69,6 +90,7 @@ void EventPump::handle(const SDL_Event& e, Game& game) {
             break;
         case SDL_MOUSEMOTION:
             to_canvas(e.motion.x, e.motion.y, cx, cy);
+            if (services_.dialog_pointer(e, cx, cy)) break;
             in.pointer_move(cx, cy);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -78,6 +100,7 @@ void EventPump::handle(const SDL_Event& e, Game& game) {
             const PointerButton b = e.button.button == SDL_BUTTON_LEFT ? PointerButton::Primary
                                                                        : PointerButton::Secondary;
             to_canvas(e.button.x, e.button.y, cx, cy);
+            if (services_.dialog_pointer(e, cx, cy)) break;
             if (e.type == SDL_MOUSEBUTTONDOWN)
                 in.pointer_down(b, cx, cy);
             else
@@ -88,6 +111,7 @@ void EventPump::handle(const SDL_Event& e, Game& game) {
             int w = 0, h = 0;
             SDL_GetWindowSize(window_.handle(), &w, &h);
             to_canvas(e.tfinger.x * w, e.tfinger.y * h, cx, cy);
+            if (services_.dialog_pointer(e, cx, cy)) break;
             in.finger_down(static_cast<long>(e.tfinger.fingerId), cx, cy);
             break;
         }

@@ -1,12 +1,13 @@
 #pragma once
 // Operating-system services on SDL. The text-entry dialog is an overlay drawn
-// over the game's frame; while it is open it has the keyboard to itself.
+// over the game's frame; while it is open it has the keyboard and the pointer
+// to itself, and a change of screen cancels it.
 #include <SDL.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/threaded_renderer.h"
 #include "runtime/services.h"
 
 namespace rt {
@@ -16,7 +17,7 @@ class Game;
 class SdlServices final : public Services {
 public:
     // font: the face the dialog writes in; no dialog text is drawn without one.
-    SdlServices(SdlRenderer& renderer, const FontAsset* font);
+    SdlServices(ThreadedRenderer& renderer, const FontAsset* font);
     ~SdlServices() override;
     SdlServices(const SdlServices&) = delete;
     SdlServices& operator=(const SdlServices&) = delete;
@@ -29,11 +30,16 @@ public:
     void ad_load() override { ++ad_loads_; }
     void ad_show() override { ++ad_shows_; }
     void set_default_cursor() override;
+    void screen_changed() override;
 
     void set_os_paused(bool paused) { os_paused_ = paused; }
     bool dialog_open() const { return dialog_.open; }
     // A keyboard or text event for the open dialog; false when it is not one.
     bool dialog_event(const SDL_Event& e);
+    // A pointer or touch event at canvas (cx, cy), for the open dialog: true
+    // when the game must not see it. Releases still reach the game, so that a
+    // button it saw go down comes up there.
+    bool dialog_pointer(const SDL_Event& e, double cx, double cy);
     // Hands finished dialogs to the game.
     void deliver_replies(Game& game);
 
@@ -46,6 +52,7 @@ private:
         bool open = false;
         int id = 0;
         std::string caption, text;
+        int pressed = 0;  // the button a press began on: 1 OK, 2 Cancel
     };
     struct Reply {
         int id;
@@ -54,8 +61,10 @@ private:
     };
     void close_dialog(bool ok);
     void draw_dialog();
+    // Which of the dialog's buttons holds canvas (x, y): 1 OK, 2 Cancel, 0 none.
+    static int dialog_button_at(double x, double y);
 
-    SdlRenderer& renderer_;
+    ThreadedRenderer& renderer_;
     const FontAsset* font_;
     bool os_paused_ = false;
     Dialog dialog_;

@@ -20,6 +20,7 @@ public:
     const std::string& error() const { return error_; }
     bool gles() const { return gles_; }
     SDL_Window* handle() const { return window_; }
+    SDL_GLContext context() const { return context_; }
 
     // Where the canvas sits, in window units (pointer events) and in pixels.
     Letterbox letterbox() const;

@@ -1,4 +1,4 @@
-#include "platform/sdl/gl_api.h"
+#include "platform/sdl/gl/gl_api.h"
 
 #include <SDL.h>
 

@@ -1,0 +1,144 @@
+// What one shown frame costs on the real GL renderer: the first frame of a
+// level, then the frames of level 40 on autoplay and of the title screen.
+// Runs offscreen (EGL); on llvmpipe set LP_NUM_THREADS=0 for the one-thread
+// figure, which this sets when the environment does not say.
+//
+//   bench_frame_cost [SECONDS_OF_LEVEL]
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/state.h"
+#include "game/game_setup.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Figures {
+    double first = 0;  // ms
+    std::vector<double> frames;
+};
+
+void print(const char* what, std::vector<double> ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms) sum += v;
+    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * (ms.size() - 1))]; };
+    std::printf("%-22s %5zu frames  mean %6.2f ms  median %6.2f  p10 %6.2f  p90 %6.2f  max %6.2f\n",
+                what, ms.size(), sum / ms.size(), at(0.5), at(0.1), at(0.9), ms.back());
+}
+
+class FrameTimer {
+public:
+    FrameTimer() {
+        finish_ = reinterpret_cast<void(APIENTRY*)()>(SDL_GL_GetProcAddress("glFinish"));
+    }
+    // One step of the game, shown, until the GL work behind it is done.
+    double shown_step(rt::Game& game, double dt) {
+        const auto t0 = Clock::now();
+        game.step(dt, true);
+        if (finish_) finish_();
+        return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+
+private:
+    void(APIENTRY* finish_)() = nullptr;
+};
+
+// Level 40 on autoplay; every `every`th step of 900 is shown and timed.
+Figures level(rt::SdlRenderer& gl, const std::string& save_dir, double seconds, int every) {
+    rt::HeadlessPlatform p(ZORVANE_ASSET_DIR, save_dir, &gl);
+    zv::state() = zv::GameState{};
+    p.game->random().fix_seed(1);
+    zv::register_game(*p.game);
+    zv::GameState& g = zv::state();
+    g.nivel = 40;
+    zv::Canciones();
+    g.hack = 1;
+    p.game->start_at("Niveles");
+    FrameTimer timer;
+    Figures f;
+    const long steps = static_cast<long>(seconds * 900);
+    for (long s = 0; s < steps && p.game->on_screen("Niveles"); ++s) {
+        if (s % every != 0) {
+            p.game->step(1.0 / 900, false);
+            continue;
+        }
+        const double ms = timer.shown_step(*p.game, 1.0 / 900);
+        if (s == 0)
+            f.first = ms;
+        else
+            f.frames.push_back(ms);
+    }
+    return f;
+}
+
+// The title screen at 60 steps per second, every step shown.
+Figures title(rt::SdlRenderer& gl, const std::string& save_dir, double seconds) {
+    rt::HeadlessPlatform p(ZORVANE_ASSET_DIR, save_dir, &gl);
+    zv::state() = zv::GameState{};
+    p.game->random().fix_seed(1);
+    zv::register_game(*p.game);
+    p.game->start();
+    FrameTimer timer;
+    Figures f;
+    for (int s = 0; s < seconds * 60 && p.game->on_screen("rm_valores"); ++s) {
+        const double ms = timer.shown_step(*p.game, 1.0 / 60);
+        if (s == 0)
+            f.first = ms;
+        else
+            f.frames.push_back(ms);
+    }
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 40;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / "zorvane-bench-frames").string();
+    std::filesystem::create_directories(dir);
+
+    rt::SdlWindow window;
+    if (!window.ok()) {
+        std::fprintf(stderr, "no window: %s\n", window.error().c_str());
+        return 1;
+    }
+    rt::SdlRenderer gl(window);
+    if (!gl.ok()) {
+        std::fprintf(stderr, "no renderer: %s\n", gl.error().c_str());
+        return 1;
+    }
+    int w = 0, h = 0;
+    window.drawable_size(w, h);
+    std::printf("GL renderer %s, LP_NUM_THREADS=%s, window %dx%d\n",
+                reinterpret_cast<const char*>(reinterpret_cast<const GLubyte*(APIENTRY*)(GLenum)>(
+                    SDL_GL_GetProcAddress("glGetString"))(GL_RENDERER)),
+                std::getenv("LP_NUM_THREADS"), w, h);
+
+    // The level first, so its first frame finds nothing made by another screen.
+    // Every 60th step: 15 shown frames per second of play keeps the run short.
+    const Figures l = level(gl, dir, seconds, 60);
+    std::printf("level 40: first frame %.2f ms\n", l.first);
+    print("level 40", l.frames);
+    const Figures t = title(gl, dir, 10);
+    std::printf("title: first frame %.2f ms\n", t.first);
+    print("title", t.frames);
+    std::filesystem::remove_all(dir);
+    return 0;
+}
