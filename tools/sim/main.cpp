@@ -149,6 +149,14 @@ int main(int argc, char** argv) {
                                       device ? &device->audio() : nullptr,
                                       device ? &device->services() : nullptr);
         if (device) device->attach(*platform.game);
+        // The last frame draws with the platform's assets: done before they
+        // go, however the run ends.
+        struct Drawn {
+            zvsim::SdlRealTime* device;
+            ~Drawn() {
+                if (device) device->renderer().wait_idle();
+            }
+        } drawn{device.get()};
 #else
         if (opt.sdl || real) {
             std::cerr << (real ? "--real" : "--sdl") << " is not available in this build\n";
@@ -163,10 +171,6 @@ int main(int argc, char** argv) {
         real_time = device.get();
 #endif
         status = zvsim::run_script(*in, platform, shots, std::cout, std::cerr, real_time);
-#ifdef ZORVANE_SIM_SDL
-        // The last frame draws with the platform's assets: done before they go.
-        if (device) device->renderer().wait_idle();
-#endif
     } catch (const std::exception& e) {
         std::cerr << "zorvane-sim: " << e.what() << "\n";
         status = 2;
