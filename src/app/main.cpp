@@ -71,6 +71,7 @@ int main(int, char**) {
     rt::SdlRenderer gl(window);
     if (!gl.ok()) return fail(gl.error());
     if (!rt::check_shaders(gl, assets, error)) return fail(error);
+    // Uploaded while this thread still holds the context, before drawing moves to its own thread.
     gl.preload(assets);
     rt::ThreadedRenderer renderer(window, gl);
     auto audio = rt::make_audio();

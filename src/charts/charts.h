@@ -1,6 +1,9 @@
 #pragma once
 // Written by tools/chartgen/chartgen.py; edit the generator, not this file.
-// The forty chart functions, one per level, and a lookup by level.
+// The forty chart functions, one per level, a lookup by level, and each
+// song's plan: the sections that both its chart and its music follow.
+#include <span>
+
 #include "level/chart.h"
 
 namespace zv {
@@ -54,5 +57,24 @@ ChartFn chart_function_for_level(int level);
 // Time units per beat of a level's song (1..40; 0 for any other level).
 // Chart notes fall on this beat grid counted from time 0.
 int chart_beat_units(int level);
+
+enum class SectionKind { Intro, Verse, Chorus, Bridge, Break, Build, Drop, Outro };
+
+struct SongSection {
+    SectionKind kind;
+    int start;      // time units, from the music's start
+    int end;        // exclusive; the last section reaches the closing marker
+    int intensity;  // percent of a chorus's density
+};
+
+struct SongPlan {
+    int beat_units = 0;  // time units per beat; 4 beats a bar
+    int slot_units = 0;  // the chart's grid step
+    const char* form = "";
+    std::span<const SongSection> sections;
+};
+
+// A level's song plan (1..40); an empty plan for any other level.
+SongPlan song_plan_for_level(int level);
 
 }  // namespace zv

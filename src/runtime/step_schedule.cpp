@@ -30,13 +30,19 @@ double MusicFollower::measure(double game_time, double music, double step) {
     last_drift_ = drift;
     // The first reading after the start, and any far one, is taken whole: the
     // device begins when it next asks for sound, not when the game asked.
-    if (!measured_ || std::fabs(drift) > kSnap) {
+    if (!measured_ || std::fabs(drift) > kFar) {
         measured_ = true;
         error_ = 0;
         return -drift;
     }
-    // Callback times jitter; follow the mean, a little each step.
-    error_ += (drift - error_) * (1.0 / 16);
+    // Callback times jitter, so follow the mean: a device clock that moved
+    // (its thread woke late) is caught up at once, a slow drift a little each step.
+    error_ += (drift - error_) * (1.0 / 8);
+    if (std::fabs(error_) > kSnap) {
+        const double shift = -error_;
+        error_ = 0;
+        return shift;
+    }
     const double limit = kSlew * step;
     const double shift = -std::clamp(error_ * (1.0 / 16), -limit, limit);
     error_ += shift;

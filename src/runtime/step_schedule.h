@@ -44,8 +44,9 @@ public:
     // Music ahead of the game (positive) as last measured, before correction.
     double last_drift() const { return last_drift_; }
 
-    static constexpr double kSnap = 0.05;  // further off than this, move at once
-    static constexpr double kSlew = 0.05;  // else at most this share of each step
+    static constexpr double kFar = 0.05;    // a reading further off than this: move at once
+    static constexpr double kSnap = 0.002;  // the mean further off than this: move at once
+    static constexpr double kSlew = 0.05;   // else at most this share of each step
 
 private:
     bool anchored_ = false, measured_ = false;

@@ -3,10 +3,13 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include "support/harness.h"
 
@@ -23,15 +26,31 @@ Result run_sim(const std::string& script, const std::string& seed = "3",
     const std::string dir = zvtest::make_temp_dir();
     const std::string path = dir + "/script.sim";
     std::ofstream(path) << script;
+    const std::string script_file = script_arg.empty() ? path : script_arg;
+#ifdef _WIN32
+    // cmd.exe takes double quotes, and strips one more pair around the whole line.
+    const auto q = [](const std::string& s) { return "\"" + s + "\""; };
+    const auto native = [](const std::string& p) {
+        return std::filesystem::absolute(p).make_preferred().string();
+    };
+    const std::string cmd = "\"" + q(native(ZORVANE_SIM_BIN)) + " --seed " + q(seed) +
+                            " --save-dir " + q(native(dir + "/save")) + " " +
+                            q(native(script_file)) + " 2>&1\"";
+    FILE* pipe = _popen(cmd.c_str(), "r");
+#else
     const std::string cmd = std::string("'") + ZORVANE_SIM_BIN + "' --seed '" + seed +
-                            "' --save-dir '" + dir + "/save' '" +
-                            (script_arg.empty() ? path : script_arg) + "' 2>&1";
-    Result r{0, ""};
+                            "' --save-dir '" + dir + "/save' '" + script_file + "' 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
+#endif
+    Result r{0, ""};
     std::array<char, 4096> buf;
     while (std::fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+#ifdef _WIN32
+    r.status = _pclose(pipe);
+#else
     const int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
     std::filesystem::remove_all(dir);
     return r;
 }
@@ -66,7 +85,7 @@ TEST(Simulator, NumbersThatDoNotFitTheirUseAreScriptErrorsWithTheirLine) {
          {"step 1e300", "step nan", "step -1", "step 2.5", "run-until screen rm_menu max 1e300",
           "key code:1e300", "key-down code:inf", "finger-down 1e300 10 10", "finger-up -1e19",
           "chart 1e300", "set nivel 1e300", "set nivel nan", "pointer-down nan 3",
-          "dt inf"}) {
+          "dt inf", "at 1 finger-down 1e300 10 10", "at 1 finger-up nan"}) {
         const Result r = run_sim(std::string("step\n") + line + "\nstep\n");
         EXPECT_EQ(r.status, 2) << line << ": " << r.out;
         EXPECT_NE(r.out.find("line 2"), std::string::npos) << line << ": " << r.out;
@@ -83,6 +102,12 @@ TEST(Simulator, RefusesWhatItCannotRun) {
     for (const char* seed : {"abc", "-1", "", "12x", "18446744073709551616"})
         EXPECT_EQ(run_sim("step\n", seed).status, 2) << seed;
     EXPECT_EQ(run_sim("step\n", "18446744073709551615").status, 0);
+    // A frame cost is slept: one longer than the clock can count is refused.
+    for (const char* args : {"--real --frame-cost 1e300", "--real --stall inf", "--real --stall -1"}) {
+        const std::string cmd = std::string("'") + ZORVANE_SIM_BIN + "' " + args + " - </dev/null 2>&1";
+        const int raw = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << args;
+    }
 }
 
 TEST(Simulator, PrintsAChartAsItsFunctionFillsIt) {
@@ -91,6 +116,23 @@ TEST(Simulator, PrintsAChartAsItsFunctionFillsIt) {
     EXPECT_EQ(r.out.rfind("{\"Alarm_\":[\"192.000000\",\"210.000000\",\"228.000000\",", 0), 0u)
         << r.out.substr(0, 200);
     EXPECT_NE(r.out.find("\"10015.000000\"],\"Nota_\":[\"3.000000\",\"4.000000\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Simulator, AtSendsInputToTheStepThatCoversItsTimeOnTheScreen) {
+    // A shot leaves the hit line in the step its key is pressed; 3.0 s after
+    // the level began is the end of its 2700th step, 3.0005 s in the 2701st.
+    const Result r = run_sim(
+        "set nivel 1\nset dificultad \"INSANE\"\ngoto Niveles\n"
+        "at 3.0 key A\nat 3.0005 key S\nstep 2699\nexpect count:obj_bala 0\n"
+        "step 1\nexpect count:obj_bala 1\nstep 1\nexpect count:obj_bala 2\n"
+        "at 1 key A\nstep 1\nexpect count:obj_bala 3\n");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(run_sim("at 1 print screen\n").status, 2);
+    EXPECT_EQ(run_sim("at 1 key\n").status, 2);
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ SongChart load_chart(int level) {
             if (lane == std::to_string(l) + ".000000") song.notes.push_back({time, l});
     }
     song.beat_units = chart_beat_units(level);
+    const SongPlan plan = song_plan_for_level(level);
+    song.slot_units = plan.slot_units;
+    song.form = plan.form ? plan.form : "";
+    for (const SongSection& s : plan.sections)
+        song.sections.push_back({static_cast<Part>(static_cast<int>(s.kind)), s.start, s.end,
+                                 s.intensity});
     return song;
 }
 

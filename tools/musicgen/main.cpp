@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (mode == "keys" && argc == 2) {
+        std::cout << key_report();
+        return 0;
+    }
     if (mode == "list" && argc == 2) {
         for (const TrackInfo& t : all_tracks()) std::cout << t.name << "\n";
         return 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "loudness.h"
 
 namespace musicgen {
 
@@ -205,13 +208,57 @@ void echo(Buffer& buf, std::int64_t delay, float feedback, float mix, bool wrap)
         buf[static_cast<std::size_t>(i)] += mix * wet[static_cast<std::size_t>(i)];
 }
 
-void finish(Buffer& buf, float peak) {
-    float top = 1e-6f;
-    for (float& v : buf) {
-        v = std::tanh(v * 1.1f);
-        top = std::max(top, std::fabs(v));
+namespace {
+
+// Gain that keeps every sample under `ceiling`: the needed reduction is
+// looked ahead by `look` samples, eased in over as many and let go slowly.
+void limit(Buffer& buf, float ceiling) {
+    const std::size_t n = buf.size();
+    if (n == 0) return;
+    const std::size_t look = 96;  // 3 ms
+    std::vector<float> need(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        float a = std::fabs(buf[i]);
+        need[i] = a > ceiling ? ceiling / a : 1.0f;
     }
-    for (float& v : buf) v *= peak / top;
+    // Lowest need within +-look of each sample (a sliding minimum).
+    std::vector<float> low(n);
+    std::vector<std::size_t> dq(n);
+    std::size_t head = 0, tail = 0;
+    for (std::size_t i = 0, j = 0; i < n; ++i) {
+        while (j < n && j <= i + look) {
+            while (tail > head && need[dq[tail - 1]] >= need[j]) --tail;
+            dq[tail++] = j++;
+        }
+        while (dq[head] + look < i) ++head;
+        low[i] = need[dq[head]];
+    }
+    // A moving average over half that span stays under every need it covers.
+    const std::size_t half = look / 2;
+    std::vector<double> sum(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) sum[i + 1] = sum[i] + low[i];
+    const double release = 1 - std::exp(-1.0 / (0.08 * kRate));
+    double g = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t a = i >= half ? i - half : 0, b = std::min(n, i + half + 1);
+        double eased = (sum[b] - sum[a]) / static_cast<double>(b - a);
+        g = std::min(eased, g + (1 - g) * release);
+        buf[i] = static_cast<float>(buf[i] * g);
+    }
+}
+
+}  // namespace
+
+void master(Buffer& buf, double target_lufs, float ceiling) {
+    // Limiting takes a little loudness away; a few rounds settle within 0.1 dB.
+    for (int round = 0; round < 4; ++round) {
+        double now = integrated_loudness(buf.data(), buf.size(), kRate);
+        if (now <= -69) return;  // silence stays silence
+        double gain = std::pow(10.0, (target_lufs - now) / 20);
+        if (round > 0 && std::fabs(target_lufs - now) < 0.05) break;
+        for (float& v : buf) v = static_cast<float>(v * gain);
+        limit(buf, ceiling);
+    }
 }
 
 }  // namespace musicgen

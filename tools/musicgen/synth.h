@@ -67,7 +67,13 @@ void whoosh(Target t, std::int64_t at, double seconds, float amp, Rng& rng);
 
 // Tempo-synced echo, in place (wrapping for loops).
 void echo(Buffer& buf, std::int64_t delay, float feedback, float mix, bool wrap);
-// Soft clip and scale so the loudest sample sits at `peak`.
-void finish(Buffer& buf, float peak);
+// The common loudness every song and sound is mastered to, and the ceiling
+// that peaks are limited under, leaving room for the encoder's overshoot.
+constexpr double kTargetLufs = -16.0;
+constexpr float kCeiling = 0.708f;  // -3 dBFS
+
+// Brings the buffer to `target_lufs` integrated loudness with its peaks held
+// under `ceiling` by a look-ahead limiter (no clipping, no hard edges).
+void master(Buffer& buf, double target_lufs = kTargetLufs, float ceiling = kCeiling);
 
 }  // namespace musicgen

@@ -14,10 +14,21 @@ struct ChartNote {
     int lane = 1;  // 1..5
 };
 
+enum class Part { Intro, Verse, Chorus, Bridge, Break, Build, Drop, Outro };
+
+struct Section {
+    Part part = Part::Verse;
+    int start = 0, end = 0;  // time units
+    int intensity = 100;     // percent of a chorus
+};
+
 struct SongChart {
     std::vector<ChartNote> notes;
     int close_time = 0;  // the closing marker's time
     int beat_units = 0;  // time units per beat of the chart's grid; 0 if unknown
+    int slot_units = 0;  // the chart's grid step
+    std::string form;
+    std::vector<Section> sections;  // the song's plan, shared with its chart
 };
 
 // Music asset number of each level 1..40, as the song catalogue has it.
@@ -42,5 +53,8 @@ std::vector<TrackInfo> all_tracks();
 std::int64_t track_samples(const std::string& name);
 // Renders a track; false for an unknown name.
 bool render_track(const std::string& name, Buffer& out);
+
+// Each track's key and the pitch profile it is expected to sound.
+std::string key_report();
 
 }  // namespace musicgen

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "runtime/checked.h"
 #include "runtime/game.h"
 
 namespace zvsim {
@@ -56,7 +57,7 @@ bool SdlRealTime::run(const std::function<bool()>& stop,
     return !loop_->quit() && !game_->ended();
 }
 
-void SdlRealTime::push(const InputEvent& in) {
+void SdlRealTime::push(const InputEvent& in, double when) {
     using K = InputEvent::Kind;
     SDL_Event e{};
     const Uint32 window_id = SDL_GetWindowID(window_->handle());
@@ -78,14 +79,14 @@ void SdlRealTime::push(const InputEvent& in) {
             e.button.button = in.secondary ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
             e.button.state = in.kind == K::PointerDown ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(wx);
-            e.button.y = static_cast<Sint32>(wy);
+            e.button.x = rt::saturated<Sint32>(wx);
+            e.button.y = rt::saturated<Sint32>(wy);
             break;
         case K::PointerMove:
             e.type = SDL_MOUSEMOTION;
             e.motion.windowID = window_id;
-            e.motion.x = static_cast<Sint32>(wx);
-            e.motion.y = static_cast<Sint32>(wy);
+            e.motion.x = rt::saturated<Sint32>(wx);
+            e.motion.y = rt::saturated<Sint32>(wy);
             break;
         case K::FingerDown:
         case K::FingerUp: {
@@ -98,7 +99,9 @@ void SdlRealTime::push(const InputEvent& in) {
             break;
         }
     }
-    SDL_PushEvent(&e);
+    // Added as it is: SDL_PushEvent would stamp it with the time of the push.
+    e.common.timestamp = loop_->stamp_of(when);
+    SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0);
 }
 
 }  // namespace zvsim

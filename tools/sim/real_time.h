@@ -29,7 +29,7 @@ public:
     bool run(const std::function<bool()>& stop,
              const std::function<void(double)>& before_pump) override;
     double due_time_of(double game_time) const override { return loop_->due_time_of(game_time); }
-    void push(const InputEvent& event) override;
+    void push(const InputEvent& event, double when) override;
 
 private:
     std::unique_ptr<rt::SdlWindow> window_;

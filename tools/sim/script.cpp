@@ -165,7 +165,7 @@ private:
                 release[0] = up;
                 add_timed(t.at + 1.0 / g_.rate(), std::move(release));
             }
-            real_->push(input_event(t.command));
+            real_->push(input_event(t.command), real_->due_time_of(t.at));
         }
     }
 
@@ -197,12 +197,12 @@ private:
         } else if (c == "finger-down") {
             need(3);
             e.kind = K::FingerDown;
-            e.finger = static_cast<long>(number(w[1]));
+            e.finger = whole<long>(w[1]);
             e.x = number(w[2]), e.y = number(w[3]);
         } else {
             need(1);
             e.kind = K::FingerUp;
-            e.finger = static_cast<long>(number(w[1]));
+            e.finger = whole<long>(w[1]);
         }
         return e;
     }

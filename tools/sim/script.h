@@ -37,8 +37,10 @@ public:
                      const std::function<void(double)>& before_pump) = 0;
     // When the step bringing the game to `game_time` is due, on the pump's clock.
     virtual double due_time_of(double game_time) const = 0;
-    // Sends one input as the platform's event, now.
-    virtual void push(const InputEvent& event) = 0;
+    // Sends one input as the platform's event, stamped as having happened
+    // at `when` (on the pump's clock), as a platform that stamps input when
+    // it happens would.
+    virtual void push(const InputEvent& event, double when) = 0;
 };
 
 // Exit status: 0 all good, 1 an expect failed or a run-until ran out, 2 a script error.

@@ -39,6 +39,11 @@ RealLoop::RealLoop(Game& game, SdlWindow& window, ThreadedRenderer& renderer, Ev
     tick_origin_ = now() - static_cast<double>(t) / 1000.0;
 }
 
+unsigned RealLoop::stamp_of(double seconds) const {
+    const double ms = std::floor((seconds - tick_origin_) * 1000 - kStampMiddle * 1000);
+    return ms < 0 ? 0 : static_cast<unsigned>(ms);
+}
+
 double RealLoop::due_time_of(double game_time) const {
     const double rate = game_.rate() > 0 ? game_.rate() : 60;
     // The next step brings the game to time() + 1/rate.
@@ -71,9 +76,7 @@ RealLoopResult RealLoop::run(const std::function<bool()>& stop, double max_secon
     const double start = now();
     auto rate_now = [&] { return game_.rate() > 0 ? game_.rate() : 60.0; };
     schedule_.restart(start, rate_now());
-    const auto seconds_of = [this](Uint32 ticks) {
-        return seconds_of_stamp(ticks) + kStampMiddle;
-    };
+    const auto seconds_of = [this](Uint32 ticks) { return seconds_of_stamp(ticks) + kStampMiddle; };
     while (!game_.ended()) {
         double t = now();
         if (max_seconds > 0 && t - start >= max_seconds) break;

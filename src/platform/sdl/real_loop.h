@@ -41,6 +41,9 @@ public:
 
     // Performance-counter seconds.
     static double now();
+    // The SDL tick stamp of an event that happened at `seconds`: read back,
+    // it falls in the step due then.
+    unsigned stamp_of(double seconds) const;
     // When a step bringing the game to `game_time` is, or was, due.
     double due_time_of(double game_time) const;
     // Music ahead of the game (positive) as last measured; 0 when not following.

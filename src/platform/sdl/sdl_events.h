@@ -7,9 +7,9 @@
 #include <deque>
 #include <functional>
 
-#include "platform/sdl/threaded_renderer.h"
 #include "platform/sdl/sdl_services.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/threaded_renderer.h"
 #include "runtime/types.h"
 
 namespace rt {

@@ -80,8 +80,7 @@ void ThreadedRenderer::execute(std::vector<DrawCall>& calls) {
                 gl_.begin_frame(c.color);
                 break;
             case K::SurfaceCreate: {
-                const int id =
-                    gl_.surface_create(static_cast<int>(c.x), static_cast<int>(c.y));
+                const int id = gl_.surface_create(static_cast<int>(c.x), static_cast<int>(c.y));
                 back_ids_[c.target] = id;
                 if (id == 0 || !gl_.surface_exists(id)) lost.push_back(c.target);
                 break;
