@@ -132,8 +132,11 @@ Figures title(rt::SdlRenderer& gl, const std::string& save_dir, double seconds) 
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 40;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LP_NUM_THREADS", "0", 0);
+#ifndef _WIN32
+    // Windows' offscreen driver needs EGL; there the windows driver draws.
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#endif
+    SDL_setenv("LP_NUM_THREADS", "0", 0);
     const std::string dir =
         (std::filesystem::temp_directory_path() / "zorvane-bench-frames").string();
     std::filesystem::create_directories(dir);

@@ -1,7 +1,12 @@
 // Plays a whole level on autoplay in the headless runtime at 900 steps per
 // second and prints how many times faster than real time it ran, for the
 // longest chart and the shortest, so the cost per step can be compared.
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -53,13 +58,20 @@ int main() {
     for (int level : {40, 1}) {
         const Run r = play(level, dir);
         const double played = r.steps / 900.0;
+#ifdef _WIN32
+        PROCESS_MEMORY_COUNTERS pmc{};
+        GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+        const long peak_kib = static_cast<long>(pmc.PeakWorkingSetSize / 1024);
+#else
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
+        const long peak_kib = ru.ru_maxrss;
+#endif
         std::printf(
             "level %2d: %ld steps (%.1f s of play), %g of %d notes, %.2f s wall, %.0fx real "
             "time, %.2f us/step, peak memory %ld KiB\n",
             level, r.steps, played, r.progree, zv::entry_count(level) - 1, r.wall, played / r.wall,
-            r.wall / r.steps * 1e6, ru.ru_maxrss);
+            r.wall / r.steps * 1e6, peak_kib);
     }
     std::filesystem::remove_all(dir);
     return 0;

@@ -18,6 +18,9 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#ifdef _WIN32
+#include <process.h>
+#endif
 #include <vector>
 
 #include "core/catalogue.h"
@@ -153,7 +156,7 @@ void print(const char* what, double cost_ms, const Figures& f) {
                     percentile(mag, 0.5) * 1e3, percentile(mag, 0.99) * 1e3,
                     percentile(mag, 1.0) * 1e3, f.wall);
     }
-    if (f.music_wall > 0) {
+    if (f.music_wall > 0 && !f.drift.empty()) {
         // On the level the steps follow the device, so its clock is theirs.
         const double device = f.music / f.music_wall;
         std::printf("  device clock %+.2f%% of wall: steps per device second %.2f (%+.2f%%)",
@@ -168,8 +171,11 @@ void print(const char* what, double cost_ms, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+#ifndef _WIN32
+    // Windows' offscreen driver needs EGL; there the windows driver draws.
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#endif
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::vector<double> costs;
     double menu_seconds = 10, level_seconds = 0;
     int level = 8;  // three minutes of music

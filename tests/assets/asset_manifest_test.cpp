@@ -97,7 +97,7 @@ std::pair<int, int> png_size(const fs::path& p) {
 std::vector<unsigned char> png_pixels(const fs::path& p) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, p.c_str())) return {};
+    if (!png_image_begin_read_from_file(&image, p.string().c_str())) return {};
     image.format = PNG_FORMAT_RGBA;
     std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return {};

@@ -2,8 +2,10 @@
 // aside as it was and the game starts from the defaults. Nothing readable is lost.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -185,6 +187,10 @@ TEST(DamagedSave, EveryKeyIsReadOrTheFileIsKeptAsideUntouched) {
             EXPECT_TRUE(run_case(c)) << c.name;
             continue;
         }
+#ifdef _WIN32
+        // Windows keeps no read-only flag on folders, so there is no such case.
+        continue;
+#else
         // The superuser writes through folder permissions, so a read-only
         // folder is tried as an ordinary user, in a child process.
         const pid_t pid = fork();
@@ -196,6 +202,7 @@ TEST(DamagedSave, EveryKeyIsReadOrTheFileIsKeptAsideUntouched) {
         int status = 0;
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+#endif
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "core/obj_negro.h"
 #include "core/press_animation.h"
@@ -132,7 +133,7 @@ TEST(TextOutline, DrawsCopiesAroundThePointThenTheText) {
     const auto texts = h.p.renderer.last_frame(rt::DrawCall::Kind::Text);
     ASSERT_EQ(texts.size(), 16u);
     for (int k = 0; k < 15; ++k) {
-        const double a = (45 + k * 24) * M_PI / 180;
+        const double a = (45 + k * 24) * std::numbers::pi / 180;
         EXPECT_NEAR(texts[k].x, 360 + 3 * std::cos(a), 1e-9);
         EXPECT_NEAR(texts[k].y, 800 - 3 * std::sin(a), 1e-9);
         EXPECT_EQ(texts[k].color, 0);

@@ -17,6 +17,14 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <SDL.h>
+#include <process.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,15 +53,32 @@ protected:
         std::ofstream(path) << script;
         const fs::path save = dir_ / ("save" + std::to_string(++runs_));
         fs::create_directories(save);
+#ifdef _WIN32
+        // The child inherits the driver; Windows' offscreen driver needs EGL,
+        // so there the windows driver draws. cmd.exe takes double quotes and
+        // strips one more pair around the whole line.
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const auto q = [](const fs::path& p) {
+            return "\"" + fs::absolute(p).make_preferred().string() + "\"";
+        };
+        const std::string cmd = "\"" + q(ZORVANE_SIM_BIN) + " " + flags + " --save-dir " + q(save) +
+                                " " + q(path) + " 2>&1\"";
+        FILE* pipe = _popen(cmd.c_str(), "r");
+#else
         const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                                 std::string(ZORVANE_SIM_BIN) + "' " + flags + " --save-dir '" +
                                 save.string() + "' '" + path.string() + "' 2>&1";
-        Result r{0, ""};
         FILE* pipe = popen(cmd.c_str(), "r");
+#endif
+        Result r{0, ""};
         std::array<char, 4096> buf;
         while (std::fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+#ifdef _WIN32
+        r.status = _pclose(pipe);
+#else
         const int raw = pclose(pipe);
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
         return r;
     }
 
@@ -112,6 +137,11 @@ TEST_F(RealPlay, PressesAtTheHeardOnsetsScoreAsOnTheVirtualClock) {
                                std::to_string(steps) + "\nprint judgements puntaje progree\n";
     const Result virtual_clock = sim("", script);
     ASSERT_EQ(virtual_clock.status, 0) << virtual_clock.out;
+    // The best window centres on the heard sound: every press scores 1500.
+    EXPECT_NE(virtual_clock.out.find("\"judgements\":[40,0,0,0,"), std::string::npos)
+        << virtual_clock.out;
+    EXPECT_NE(virtual_clock.out.find("\"puntaje\":60000"), std::string::npos)
+        << virtual_clock.out;
     // A 40 ms stall of the frame once a second on top of the 17 ms frames.
     for (const char* flags : {"--real --frame-cost 17", "--real --frame-cost 17 --stall 40"}) {
         const Result real = sim(flags, script);

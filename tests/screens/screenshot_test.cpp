@@ -28,7 +28,7 @@ struct Picture {
 bool load_png(const fs::path& path, Picture& out) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    if (!png_image_begin_read_from_file(&img, path.string().c_str())) return false;
     img.format = PNG_FORMAT_RGBA;
     out.width = static_cast<int>(img.width);
     out.height = static_cast<int>(img.height);
@@ -74,9 +74,19 @@ bool shoot(const std::string& name, const fs::path& work, int& status, std::stri
     const fs::path script = kHere / "shots" / (name + ".sim");
     const fs::path log = work / "sim.log";
     fs::create_directories(work / "save");
+#ifdef _WIN32
+    // cmd.exe: double quotes, and cd /d, which also changes the drive.
+    const auto q = [](const fs::path& p) {
+        return "\"" + fs::absolute(p).make_preferred().string() + "\"";
+    };
+    const std::string cmd = "cd /d " + q(work) + " && " + q(ZORVANE_SIM_BIN) +
+                            " --sdl --seed 1 --save-dir save " + q(script) + " > " + q(log) +
+                            " 2>&1";
+#else
     const std::string cmd = "cd '" + work.string() +
                             "' && '" ZORVANE_SIM_BIN "' --sdl --seed 1 --save-dir save '" +
                             script.string() + "' > '" + log.string() + "' 2>&1";
+#endif
     status = std::system(cmd.c_str());
     output = slurp(log);
     return !(status != 0 && output.find("--sdl is not available") != std::string::npos);
@@ -96,7 +106,8 @@ TEST(Fade, TheTitlesLastFrameIsBlack) {
     for (std::size_t p = 0; p < got.rgba.size(); p += 4)
         for (int c = 0; c < 3; ++c) brightest = std::max<int>(brightest, got.rgba[p + c]);
     EXPECT_LE(brightest, 3);
-    fs::remove_all(work);
+    std::error_code ec;  // Windows may still hold the folder a moment
+    fs::remove_all(work, ec);
 }
 
 // Texts and banners stay inside the screen: nothing bright touches the edges
@@ -137,19 +148,13 @@ class Screenshot : public ::testing::TestWithParam<const char*> {};
 TEST_P(Screenshot, MatchesItsReference) {
     const std::string name = GetParam();
     const fs::path work = zvtest::make_temp_dir();
-    const fs::path script = kHere / "shots" / (name + ".sim");
-    const fs::path log = work / "sim.log";
-    fs::create_directories(work / "save");
-    const std::string cmd = "cd '" + work.string() +
-                            "' && '" ZORVANE_SIM_BIN "' --sdl --seed 1 --save-dir save '" +
-                            script.string() + "' > '" + log.string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    const std::string output = slurp(log);
-    const fs::path shot = work / (name + ".png");
-    if (status != 0 && output.find("--sdl is not available") != std::string::npos) {
+    int status = 0;
+    std::string output;
+    if (!shoot(name, work, status, output)) {
         fs::remove_all(work);
         GTEST_SKIP() << "this build has no real renderer";
     }
+    const fs::path shot = work / (name + ".png");
     ASSERT_EQ(status, 0) << output;
 
     const fs::path reference = kReferences / (name + ".png");
@@ -172,7 +177,9 @@ TEST_P(Screenshot, MatchesItsReference) {
         fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
         ADD_FAILURE() << "this run's picture kept as " << kept;
     }
-    fs::remove_all(work);
+    // Windows may still hold the folder a moment after the run that worked in it.
+    std::error_code ec;
+    fs::remove_all(work, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Screenshot,

@@ -44,9 +44,9 @@ EXPECTED = {1: (1, 1), 2: (2, 3), 3: (3, 4), 4: (6, 7)}
 
 
 def main():
-    sim = sys.argv[1]
+    sim = sys.argv[1:]  # the simulator, after the command that runs it, if any
     with tempfile.TemporaryDirectory() as save:
-        run = subprocess.run([sim, "--seed", "5", "--save-dir", save, "-"], input=SCRIPT,
+        run = subprocess.run([*sim, "--seed", "5", "--save-dir", save, "-"], input=SCRIPT,
                              text=True, capture_output=True)
         if run.returncode != 0:
             print(run.stdout, run.stderr)

@@ -34,7 +34,7 @@ void write_wav(const fs::path& path) {
 class SdlMixer : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         dir_ = fs::temp_directory_path() / ("zorvane_mixer_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         write_wav(dir_ / "tone.wav");

@@ -30,8 +30,11 @@ struct Pixel {
 class SdlBackend : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+#ifndef _WIN32
+        // Windows' offscreen driver needs EGL; there the windows driver draws.
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
     void SetUp() override {

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <string>
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include "support/harness.h"
 
@@ -24,15 +26,31 @@ Result run_sim(const std::string& script, const std::string& seed = "3",
     const std::string dir = zvtest::make_temp_dir();
     const std::string path = dir + "/script.sim";
     std::ofstream(path) << script;
+    const std::string script_file = script_arg.empty() ? path : script_arg;
+#ifdef _WIN32
+    // cmd.exe takes double quotes, and strips one more pair around the whole line.
+    const auto q = [](const std::string& s) { return "\"" + s + "\""; };
+    const auto native = [](const std::string& p) {
+        return std::filesystem::absolute(p).make_preferred().string();
+    };
+    const std::string cmd = "\"" + q(native(ZORVANE_SIM_BIN)) + " --seed " + q(seed) +
+                            " --save-dir " + q(native(dir + "/save")) + " " +
+                            q(native(script_file)) + " 2>&1\"";
+    FILE* pipe = _popen(cmd.c_str(), "r");
+#else
     const std::string cmd = std::string("'") + ZORVANE_SIM_BIN + "' --seed '" + seed +
-                            "' --save-dir '" + dir + "/save' '" +
-                            (script_arg.empty() ? path : script_arg) + "' 2>&1";
-    Result r{0, ""};
+                            "' --save-dir '" + dir + "/save' '" + script_file + "' 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
+#endif
+    Result r{0, ""};
     std::array<char, 4096> buf;
     while (std::fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+#ifdef _WIN32
+    r.status = _pclose(pipe);
+#else
     const int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
     std::filesystem::remove_all(dir);
     return r;
 }

@@ -4,14 +4,29 @@
 #include <sstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
 namespace zvtest {
 
 std::string make_temp_dir() {
+#ifdef _WIN32
+    // No mkdtemp: a random name, taken only if no folder has it yet.
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("zorvane-test-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(dir)) return dir.string();
+    }
+    throw std::runtime_error("no fresh temporary folder");
+#else
     std::string tmpl = (std::filesystem::temp_directory_path() / "zorvane-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     return tmpl;
+#endif
 }
 
 Harness::Harness() : save_dir(make_temp_dir()), p(ZORVANE_ASSET_DIR, save_dir) {

@@ -9,7 +9,11 @@
 #include <iostream>
 #include <memory>
 
+#ifdef _WIN32
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
 #include "game/game_setup.h"
 #include "script.h"
@@ -101,9 +105,21 @@ int main(int argc, char** argv) {
     // Without --save-dir the run never touches the player's own saves.
     bool temp_dir = false;
     if (opt.save_dir.empty()) {
+#ifdef _WIN32
+        // No mkdtemp: a random name, taken only if no folder has it yet.
+        std::random_device rd;
+        std::error_code ec;
+        for (int attempt = 0; attempt < 100 && opt.save_dir.empty(); ++attempt) {
+            const auto dir = std::filesystem::temp_directory_path() /
+                             ("zorvane-sim-" + std::to_string(rd()));
+            if (std::filesystem::create_directory(dir, ec)) opt.save_dir = dir.string();
+        }
+        if (opt.save_dir.empty()) return 2;
+#else
         std::string tmpl = (std::filesystem::temp_directory_path() / "zorvane-sim-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) return 2;
         opt.save_dir = tmpl;
+#endif
         temp_dir = true;
     }
     int status = 2;
@@ -111,7 +127,10 @@ int main(int argc, char** argv) {
         rt::Renderer* shots = nullptr;
 #ifdef ZORVANE_SIM_SDL
         // Real GL drawing without a display: the offscreen driver unless told otherwise.
-        if (opt.sdl || real) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#ifndef _WIN32
+        // Windows' offscreen driver needs EGL; there the game's own driver draws.
+        if (opt.sdl || real) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#endif
         // On the wall clock: SDL's window, render thread, sound and events.
         std::unique_ptr<zvsim::SdlRealTime> device;
         std::unique_ptr<rt::SdlWindow> window;

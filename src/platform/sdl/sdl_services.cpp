@@ -32,12 +32,14 @@ SdlServices::SdlServices(ThreadedRenderer& renderer, const FontAsset* font)
 
 SdlServices::~SdlServices() { renderer_.set_overlay(nullptr); }
 
-OsKind SdlServices::os() const {
+OsKind running_os() {
     const char* p = SDL_GetPlatform();
     if (std::strcmp(p, "Windows") == 0) return OsKind::Windows;
     if (std::strcmp(p, "Android") == 0) return OsKind::Android;
     return OsKind::Linux;
 }
+
+OsKind SdlServices::os() const { return running_os(); }
 
 void SdlServices::open_url(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0)

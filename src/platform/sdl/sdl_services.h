@@ -14,6 +14,9 @@ namespace rt {
 
 class Game;
 
+// The kind of system the game runs on, as SDL names it.
+OsKind running_os();
+
 class SdlServices final : public Services {
 public:
     // font: the face the dialog writes in; no dialog text is drawn without one.
