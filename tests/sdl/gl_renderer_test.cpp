@@ -23,7 +23,7 @@ struct Rgb {
 
 class GlRenderer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    static void SetUpTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
     void SetUp() override {
         dir_ = fs::temp_directory_path() /

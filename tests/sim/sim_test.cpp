@@ -102,12 +102,14 @@ TEST(Simulator, RefusesWhatItCannotRun) {
     for (const char* seed : {"abc", "-1", "", "12x", "18446744073709551616"})
         EXPECT_EQ(run_sim("step\n", seed).status, 2) << seed;
     EXPECT_EQ(run_sim("step\n", "18446744073709551615").status, 0);
+#ifndef _WIN32
     // A frame cost is slept: one longer than the clock can count is refused.
     for (const char* args : {"--real --frame-cost 1e300", "--real --stall inf", "--real --stall -1"}) {
         const std::string cmd = std::string("'") + ZORVANE_SIM_BIN + "' " + args + " - </dev/null 2>&1";
         const int raw = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << args;
     }
+#endif
 }
 
 TEST(Simulator, PrintsAChartAsItsFunctionFillsIt) {
