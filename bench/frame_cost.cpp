@@ -35,6 +35,7 @@ struct Cost {
 struct Figures {
     Cost first;
     std::vector<Cost> frames;
+    std::vector<Cost> renewing;  // frames in which the screen freed and remade its surface
 };
 
 double thread_cpu_ms() {
@@ -60,6 +61,11 @@ void print(const char* what, const Figures& f) {
     for (const Cost& c : f.frames) cpu.push_back(c.cpu), wall.push_back(c.wall);
     print_spread("CPU", cpu);
     print_spread("wall", wall);
+    if (f.renewing.empty()) return;
+    cpu.clear();
+    for (const Cost& c : f.renewing) cpu.push_back(c.cpu);
+    std::printf("%zu frames that remade the screen's surface:\n", f.renewing.size());
+    print_spread("CPU", cpu);
 }
 
 class FrameTimer {
@@ -119,9 +125,12 @@ Figures title(rt::SdlRenderer& gl, const std::string& save_dir, double seconds) 
     FrameTimer timer;
     Figures f;
     for (int s = 0; s < seconds * 60 && p.game->on_screen("rm_valores"); ++s) {
+        const int surface = p.game->view(0).surface;
         const Cost c = timer.shown_step(*p.game, 1.0 / 60);
         if (s == 0)
             f.first = c;
+        else if (p.game->view(0).surface != surface)
+            f.renewing.push_back(c);
         else
             f.frames.push_back(c);
     }

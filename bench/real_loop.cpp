@@ -153,7 +153,7 @@ void print(const char* what, double cost_ms, const Figures& f) {
                     percentile(mag, 0.5) * 1e3, percentile(mag, 0.99) * 1e3,
                     percentile(mag, 1.0) * 1e3, f.wall);
     }
-    if (f.music_wall > 0) {
+    if (f.music_wall > 0 && !f.drift.empty()) {
         // On the level the steps follow the device, so its clock is theirs.
         const double device = f.music / f.music_wall;
         std::printf("  device clock %+.2f%% of wall: steps per device second %.2f (%+.2f%%)",

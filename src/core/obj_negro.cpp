@@ -7,9 +7,6 @@
 
 namespace zv {
 
-namespace {
-}
-
 bool near(double a, double b) { return std::fabs(a - b) < kGateTolerance; }
 
 double fader_alpha() {

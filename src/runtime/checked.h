@@ -20,4 +20,15 @@ std::optional<T> checked_integer(double d) {
     return static_cast<T>(d);
 }
 
+// A finite d toward zero, held within T's range: for positions, where far
+// outside is as good as just outside.
+template <class T>
+T saturated(double d) {
+    static_assert(std::is_integral_v<T>);
+    const double top = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    if (!(d > (std::is_signed_v<T> ? -top : 0.0))) return std::numeric_limits<T>::min();
+    if (d >= top) return std::numeric_limits<T>::max();
+    return static_cast<T>(d);
+}
+
 }  // namespace rt

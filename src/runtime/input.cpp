@@ -38,7 +38,8 @@ void Input::pointer_up(PointerButton b, double x, double y) {
 void Input::region_keys_for_point(double x, double y, std::vector<int>& out) const {
     // Half-open, so neighbouring regions that share an edge never share a point.
     for (const auto& r : regions_)
-        if (x >= r.rect.left && x < r.rect.right && y >= r.rect.top && y < r.rect.bottom && std::find(out.begin(), out.end(), r.code) == out.end())
+        if (x >= r.rect.left && x < r.rect.right && y >= r.rect.top && y < r.rect.bottom &&
+            std::find(out.begin(), out.end(), r.code) == out.end())
             out.push_back(r.code);
 }
 

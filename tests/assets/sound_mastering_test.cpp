@@ -2,8 +2,6 @@
 // headroom after encoding, nothing clipped; and forty songs that do not
 // share one pitch profile.
 #include <gtest/gtest.h>
-#include <ogg/ogg.h>
-#include <vorbis/codec.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "musicgen/loudness.h"
+#include "support/ogg_decode.h"
 
 namespace {
 
@@ -26,68 +25,13 @@ namespace fs = std::filesystem;
 
 struct Decoded {
     int rate = 0;
-    std::vector<float> samples;  // first channel
+    std::vector<float> samples;
     bool ok = false;
 };
 
 Decoded decode(const fs::path& p) {
-    Decoded d;
-    std::ifstream in(p, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return d;
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buf = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), buf);
-    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-    ogg_stream_state stream;
-    vorbis_info info;
-    vorbis_comment comment;
-    vorbis_info_init(&info);
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    int headers = 0;
-    bool started = false, synth = false;
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (!started) {
-            ogg_stream_init(&stream, ogg_page_serialno(&page));
-            started = true;
-        }
-        ogg_stream_pagein(&stream, &page);
-        ogg_packet packet;
-        while (ogg_stream_packetout(&stream, &packet) == 1) {
-            if (headers < 3) {
-                if (vorbis_synthesis_headerin(&info, &comment, &packet) != 0) goto done;
-                if (++headers == 3) {
-                    vorbis_synthesis_init(&dsp, &info);
-                    vorbis_block_init(&dsp, &block);
-                    synth = true;
-                }
-                continue;
-            }
-            if (vorbis_synthesis(&block, &packet) == 0) vorbis_synthesis_blockin(&dsp, &block);
-            float** pcm;
-            int n;
-            while ((n = vorbis_synthesis_pcmout(&dsp, &pcm)) > 0) {
-                d.samples.insert(d.samples.end(), pcm[0], pcm[0] + n);
-                vorbis_synthesis_read(&dsp, n);
-            }
-        }
-    }
-    d.ok = synth;
-    d.rate = static_cast<int>(info.rate);
-done:
-    if (synth) {
-        vorbis_block_clear(&block);
-        vorbis_dsp_clear(&dsp);
-    }
-    if (started) ogg_stream_clear(&stream);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    ogg_sync_clear(&sync);
-    return d;
+    zvtest::DecodedSound sound = zvtest::decode_ogg(p);
+    return {static_cast<int>(sound.rate), std::move(sound.samples), sound.rate > 0};
 }
 
 std::vector<std::string> sound_names() {

@@ -1,8 +1,6 @@
 // The best window against the music: a press on a note's sound, as heard
 // after the device's output latency, lands in the middle of its 1500 window.
 #include <gtest/gtest.h>
-#include <ogg/ogg.h>
-#include <vorbis/codec.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "level/lanes.h"
 #include "level/level_support.h"
 #include "level/niveles.h"
+#include "support/ogg_decode.h"
 
 namespace {
 
@@ -24,65 +23,9 @@ struct Pcm {
     std::vector<float> mono;
 };
 
-// The whole stream, channels averaged.
 Pcm decode_ogg(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    Pcm out;
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buf = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), buf);
-    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-    ogg_stream_state stream;
-    vorbis_info info;
-    vorbis_comment comment;
-    vorbis_info_init(&info);
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    int headers = 0;
-    bool started = false;
-    ogg_page page;
-    while (ogg_sync_pageout(&sync, &page) == 1) {
-        if (!started) {
-            ogg_stream_init(&stream, ogg_page_serialno(&page));
-            started = true;
-        }
-        ogg_stream_pagein(&stream, &page);
-        ogg_packet packet;
-        while (ogg_stream_packetout(&stream, &packet) == 1) {
-            if (headers < 3) {
-                if (vorbis_synthesis_headerin(&info, &comment, &packet) != 0) return out;
-                if (++headers == 3) {
-                    vorbis_synthesis_init(&dsp, &info);
-                    vorbis_block_init(&dsp, &block);
-                    out.rate = info.rate;
-                }
-                continue;
-            }
-            if (vorbis_synthesis(&block, &packet) == 0) vorbis_synthesis_blockin(&dsp, &block);
-            float** pcm = nullptr;
-            int n = 0;
-            while ((n = vorbis_synthesis_pcmout(&dsp, &pcm)) > 0) {
-                for (int i = 0; i < n; ++i) {
-                    float s = 0;
-                    for (int c = 0; c < info.channels; ++c) s += pcm[c][i];
-                    out.mono.push_back(s / static_cast<float>(info.channels));
-                }
-                vorbis_synthesis_read(&dsp, n);
-            }
-        }
-    }
-    if (headers == 3) {
-        vorbis_block_clear(&block);
-        vorbis_dsp_clear(&dsp);
-    }
-    if (started) ogg_stream_clear(&stream);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    ogg_sync_clear(&sync);
-    return out;
+    zvtest::DecodedSound sound = zvtest::decode_ogg(path);
+    return {sound.rate, std::move(sound.samples)};
 }
 
 // The onset of the sound that a chart time stands for. Over a band and a

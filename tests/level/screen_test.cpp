@@ -64,7 +64,8 @@ TEST(LevelScreen, EveryPointOfTheWidthActsAsOneKeyAtMost) {
             in.finger_down(finger, sx, 1000);
             lv.h.step();
             for (int k : {'A', 'S', 'J', 'K', 'L'})
-                EXPECT_EQ(in.pressed(k), k == code) << c.dificultad << " x " << sx << " " << char(k);
+                EXPECT_EQ(in.pressed(k), k == code)
+                    << c.dificultad << " x " << sx << " " << char(k);
             in.finger_up(finger++);
             lv.h.step();
         }

@@ -133,6 +133,11 @@ TEST_F(RealPlay, PressesAtTheHeardOnsetsScoreAsOnTheVirtualClock) {
                                std::to_string(steps) + "\nprint judgements puntaje progree\n";
     const Result virtual_clock = sim("", script);
     ASSERT_EQ(virtual_clock.status, 0) << virtual_clock.out;
+    // The best window centres on the heard sound: every press scores 1500.
+    EXPECT_NE(virtual_clock.out.find("\"judgements\":[40,0,0,0,"), std::string::npos)
+        << virtual_clock.out;
+    EXPECT_NE(virtual_clock.out.find("\"puntaje\":60000"), std::string::npos)
+        << virtual_clock.out;
     // A 40 ms stall of the frame once a second on top of the 17 ms frames.
     for (const char* flags : {"--real --frame-cost 17", "--real --frame-cost 17 --stall 40"}) {
         const Result real = sim(flags, script);

@@ -45,7 +45,7 @@ TEST(AlbumSelectionEntry, MenuMusicStartsFromSilenceFromTheTitleAndTheSongSelect
             h.key_up(rt::key::Enter);
         } else {
             menutest::enter_clear(h, "rm_menu");
-            h.step(200);  // the preview at full gain
+            h.step(200);                  // the preview at full gain
             menutest::tap(h, 130, 1390);  // back
         }
         ASSERT_GT(h.p.audio.master_gain(), 0.5) << from;

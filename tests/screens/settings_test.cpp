@@ -40,8 +40,8 @@ TEST_F(Settings, GameModeSwitchesOneStepAfterAReleaseAndIsSavedEachTime) {
 // Mode 2 keeps best scores and shows its own face; every other value plays
 // and shows as mode 1, without wrapping round the two frames.
 TEST_F(Settings, GameModeFaceFollowsWhatTheModeDoes) {
-    for (auto [mode_value, face] : {std::pair{1.0, 0}, {2.0, 1}, {3.0, 0}, {4.0, 0}, {0.0, 0},
-                                    {-1.0, 0}, {1e20, 0}}) {
+    for (auto [mode_value, face] :
+         {std::pair{1.0, 0}, {2.0, 1}, {3.0, 0}, {4.0, 0}, {0.0, 0}, {-1.0, 0}, {1e20, 0}}) {
         zv::state().gamemodes = mode_value;
         h.step();
         EXPECT_EQ(mode()->frame_index(), face) << mode_value;

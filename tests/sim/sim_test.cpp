@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -84,7 +85,7 @@ TEST(Simulator, NumbersThatDoNotFitTheirUseAreScriptErrorsWithTheirLine) {
          {"step 1e300", "step nan", "step -1", "step 2.5", "run-until screen rm_menu max 1e300",
           "key code:1e300", "key-down code:inf", "finger-down 1e300 10 10", "finger-up -1e19",
           "chart 1e300", "set nivel 1e300", "set nivel nan", "pointer-down nan 3",
-          "dt inf"}) {
+          "dt inf", "at 1 finger-down 1e300 10 10", "at 1 finger-up nan"}) {
         const Result r = run_sim(std::string("step\n") + line + "\nstep\n");
         EXPECT_EQ(r.status, 2) << line << ": " << r.out;
         EXPECT_NE(r.out.find("line 2"), std::string::npos) << line << ": " << r.out;
@@ -101,6 +102,14 @@ TEST(Simulator, RefusesWhatItCannotRun) {
     for (const char* seed : {"abc", "-1", "", "12x", "18446744073709551616"})
         EXPECT_EQ(run_sim("step\n", seed).status, 2) << seed;
     EXPECT_EQ(run_sim("step\n", "18446744073709551615").status, 0);
+#ifndef _WIN32
+    // A frame cost is slept: one longer than the clock can count is refused.
+    for (const char* args : {"--real --frame-cost 1e300", "--real --stall inf", "--real --stall -1"}) {
+        const std::string cmd = std::string("'") + ZORVANE_SIM_BIN + "' " + args + " - </dev/null 2>&1";
+        const int raw = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << args;
+    }
+#endif
 }
 
 TEST(Simulator, PrintsAChartAsItsFunctionFillsIt) {

@@ -38,6 +38,8 @@ std::string asset_dir(const char* argv0) {
     return ZORVANE_ASSET_DIR;
 }
 
+constexpr double kMaxFrameCostMs = 60000;
+
 // Digits only: strtoull alone takes "-1" as 2^64-1 and "abc" as 0.
 bool parse_seed(const char* text, unsigned long long& seed) {
     if (!*text) return false;
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
                    i + 1 < argc) {
             char* end = nullptr;
             const double ms = std::strtod(argv[i + 1], &end);
-            if (end == argv[i + 1] || *end || !(ms >= 0)) return usage();
+            // Bounded, as a sleep of that length must fit the clock's count of nanoseconds.
+            if (end == argv[i + 1] || *end || !(ms >= 0 && ms <= kMaxFrameCostMs)) return usage();
             (!std::strcmp(argv[i], "--stall") ? stall_ms : frame_cost_ms) = ms;
             ++i;
         } else if (argv[i][0] == '-' && argv[i][1]) {
@@ -146,6 +149,14 @@ int main(int argc, char** argv) {
                                       device ? &device->audio() : nullptr,
                                       device ? &device->services() : nullptr);
         if (device) device->attach(*platform.game);
+        // The last frame draws with the platform's assets: done before they
+        // go, however the run ends.
+        struct Drawn {
+            zvsim::SdlRealTime* device;
+            ~Drawn() {
+                if (device) device->renderer().wait_idle();
+            }
+        } drawn{device.get()};
 #else
         if (opt.sdl || real) {
             std::cerr << (real ? "--real" : "--sdl") << " is not available in this build\n";
@@ -160,10 +171,6 @@ int main(int argc, char** argv) {
         real_time = device.get();
 #endif
         status = zvsim::run_script(*in, platform, shots, std::cout, std::cerr, real_time);
-#ifdef ZORVANE_SIM_SDL
-        // The last frame draws with the platform's assets: done before they go.
-        if (device) device->renderer().wait_idle();
-#endif
     } catch (const std::exception& e) {
         std::cerr << "zorvane-sim: " << e.what() << "\n";
         status = 2;

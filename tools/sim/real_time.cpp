@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "runtime/checked.h"
 #include "runtime/game.h"
 
 namespace zvsim {
@@ -78,14 +79,14 @@ void SdlRealTime::push(const InputEvent& in, double when) {
             e.button.button = in.secondary ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
             e.button.state = in.kind == K::PointerDown ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(wx);
-            e.button.y = static_cast<Sint32>(wy);
+            e.button.x = rt::saturated<Sint32>(wx);
+            e.button.y = rt::saturated<Sint32>(wy);
             break;
         case K::PointerMove:
             e.type = SDL_MOUSEMOTION;
             e.motion.windowID = window_id;
-            e.motion.x = static_cast<Sint32>(wx);
-            e.motion.y = static_cast<Sint32>(wy);
+            e.motion.x = rt::saturated<Sint32>(wx);
+            e.motion.y = rt::saturated<Sint32>(wy);
             break;
         case K::FingerDown:
         case K::FingerUp: {

@@ -197,12 +197,12 @@ private:
         } else if (c == "finger-down") {
             need(3);
             e.kind = K::FingerDown;
-            e.finger = static_cast<long>(number(w[1]));
+            e.finger = whole<long>(w[1]);
             e.x = number(w[2]), e.y = number(w[3]);
         } else {
             need(1);
             e.kind = K::FingerUp;
-            e.finger = static_cast<long>(number(w[1]));
+            e.finger = whole<long>(w[1]);
         }
         return e;
     }

@@ -62,6 +62,8 @@ void ThreadedRenderer::run() {
     }
     lock.unlock();
     SDL_GL_MakeCurrent(window_.handle(), nullptr);
+    // SDL keeps per-thread state for threads it did not start; it would outlive this one.
+    SDL_TLSCleanup();
 }
 
 int ThreadedRenderer::back_id(int id) const {
