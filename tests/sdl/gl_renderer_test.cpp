@@ -23,7 +23,12 @@ struct Rgb {
 
 class GlRenderer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    static void SetUpTestSuite() {
+#ifndef _WIN32
+        // Windows' offscreen driver needs EGL; there the windows driver draws.
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
+    }
 
     void SetUp() override {
         dir_ = fs::temp_directory_path() /

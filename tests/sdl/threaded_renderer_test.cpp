@@ -27,7 +27,10 @@ namespace {
 class Threaded : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+#ifndef _WIN32
+        // Windows' offscreen driver needs EGL; there the windows driver draws.
         SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     void SetUp() override {
