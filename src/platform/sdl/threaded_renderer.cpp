@@ -62,6 +62,9 @@ void ThreadedRenderer::run() {
     }
     lock.unlock();
     SDL_GL_MakeCurrent(window_.handle(), nullptr);
+    // SDL keeps per-thread state (current context, error text) that it frees
+    // only for threads it made itself.
+    SDL_TLSCleanup();
 }
 
 int ThreadedRenderer::back_id(int id) const {
