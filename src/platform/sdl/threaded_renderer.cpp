@@ -62,7 +62,8 @@ void ThreadedRenderer::run() {
     }
     lock.unlock();
     SDL_GL_MakeCurrent(window_.handle(), nullptr);
-    // SDL keeps per-thread state for threads it did not start; it would outlive this one.
+    // SDL keeps per-thread state (current context, error text) that it frees
+    // only for threads it made itself.
     SDL_TLSCleanup();
 }
 
