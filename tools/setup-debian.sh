@@ -7,6 +7,8 @@ packages=(
   libvorbis-dev libogg-dev libpng-dev libgl-dev libegl-dev libgles-dev
   libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core libgtest-dev
   clang libclang-rt-14-dev
+  # The X fonts SDL's message boxes draw with where no desktop dialog tool is.
+  xfonts-base
 )
 missing=()
 for p in "${packages[@]}"; do
