@@ -131,6 +131,26 @@ struct ReplyCatcher : rt::Object<ReplyCatcher> {
     void on_dialog_reply(int i, bool o, const std::string& t) override { id = i, ok = o, text = t; }
 };
 
+// One screen holding a ReplyCatcher, drawn and fed as the real game is.
+struct DialogGame {
+    DialogGame(rt::SdlWindow& window, rt::SdlRenderer& gl, const std::string& save_dir)
+        : threaded(window, gl),
+          services(threaded, nullptr),
+          ini(save_dir),
+          game(threaded, audio, services, assets, ini),
+          events(window, threaded, services) {
+        game.add_screen({"test", 60, rt::kBlack, {rt::place<ReplyCatcher>(0, 0)}, nullptr});
+        game.start();
+    }
+    rt::SimulatedAudio audio;
+    rt::ThreadedRenderer threaded;
+    rt::SdlServices services;
+    rt::AssetStore assets;
+    rt::IniStore ini;
+    rt::Game game;
+    rt::EventPump events;
+};
+
 void expect_near(Pixel p, Pixel want, int tolerance, const char* what) {
     EXPECT_NEAR(p.r, want.r, tolerance) << what;
     EXPECT_NEAR(p.g, want.g, tolerance) << what;
@@ -257,15 +277,10 @@ TEST_F(SdlBackend, DiscardedSurfaceIsMissingAndCanBeMadeAgain) {
 }
 
 TEST_F(SdlBackend, ClicksAndKeysReachTheGameExceptWhileTheDialogIsOpen) {
-    rt::SimulatedAudio audio;
-    rt::ThreadedRenderer threaded(*window_, *renderer_);
-    rt::SdlServices services(threaded, nullptr);
-    rt::AssetStore assets;
-    rt::IniStore ini(dir_.string());
-    rt::Game game(threaded, audio, services, assets, ini);
-    rt::EventPump events(*window_, threaded, services);
-    game.add_screen({"test", 60, rt::kBlack, {rt::place<ReplyCatcher>(0, 0)}, nullptr});
-    game.start();
+    DialogGame g(*window_, *renderer_, dir_.string());
+    rt::Game& game = g.game;
+    rt::SdlServices& services = g.services;
+    rt::EventPump& events = g.events;
     SDL_SetWindowSize(window_->handle(), 1600, 800);
 
     SDL_Event e{};
@@ -336,15 +351,10 @@ TEST_F(SdlBackend, TheDialogHoldsThePointerAndEndsByItsButtonsOrAChangeOfScreen)
         {End::ScreenChange, false, false, ""},
     };
     for (const Case& c : cases) {
-        rt::SimulatedAudio audio;
-        rt::ThreadedRenderer threaded(*window_, *renderer_);
-        rt::SdlServices services(threaded, nullptr);
-        rt::AssetStore assets;
-        rt::IniStore ini(dir_.string());
-        rt::Game game(threaded, audio, services, assets, ini);
-        rt::EventPump events(*window_, threaded, services);
-        game.add_screen({"test", 60, rt::kBlack, {rt::place<ReplyCatcher>(0, 0)}, nullptr});
-        game.start();
+        DialogGame g(*window_, *renderer_, dir_.string());
+        rt::Game& game = g.game;
+        rt::SdlServices& services = g.services;
+        rt::EventPump& events = g.events;
         // The window maps 1:1 onto the canvas.
         SDL_SetWindowSize(window_->handle(), 720, 1600);
         auto button = [&](Uint32 type, int x, int y) {
