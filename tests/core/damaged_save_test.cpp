@@ -125,9 +125,11 @@ const DamagedCase kCases[] = {
 };
 
 // Runs one case; false with the reason printed when it went wrong.
-bool run_case(const DamagedCase& c) {
+// `as_player` runs once the game's assets are loaded, before the save folder is touched.
+bool run_case(const DamagedCase& c, const std::function<bool(const fs::path&)>& as_player = {}) {
     zvtest::Harness h;
     const fs::path dir = h.save_dir;
+    if (as_player && !as_player(dir)) return false;
     c.plant(dir);
     const bool was_dir = fs::is_directory(dir / "data.ini");
     const std::string before = was_dir ? slurp(dir / "data.ini" / "inside") : slurp(dir / "data.ini");
@@ -196,8 +198,13 @@ TEST(DamagedSave, EveryKeyIsReadOrTheFileIsKeptAsideUntouched) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-            _exit(run_case(c) ? 0 : 1);
+            // The build tree may be closed to that user, so the assets load first;
+            // the save folder then becomes the user's own.
+            const auto become_user = [](const fs::path& dir) {
+                return geteuid() != 0 || (chown(dir.c_str(), 65534, 65534) == 0 &&
+                                          setgid(65534) == 0 && setuid(65534) == 0);
+            };
+            _exit(run_case(c, become_user) ? 0 : 1);
         }
         int status = 0;
         waitpid(pid, &status, 0);
